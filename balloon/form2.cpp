@@ -1,0 +1,1 @@
+#include "balloon/form2.h"

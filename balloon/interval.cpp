@@ -1,0 +1,3 @@
+#include "balloon/interval.h"
+
+namespace qv {}  // namespace qv

@@ -1,0 +1,16 @@
+#pragma once
+// How long the program has been running, as text.
+#include <cstdint>
+#include <string>
+
+namespace qv {
+
+// Milliseconds from the start's tick count to now. Within one side of the 2^31 point the
+// larger minus the smaller; across the wrap, now - start modulo 2^32.
+std::uint32_t ElapsedMs(std::int32_t startTick, std::int32_t nowTick);
+
+// Hours, minutes and seconds in Japanese, e.g. "1 時間 2 分 3 秒"; leading zero units
+// are left out ("3 秒", "2 分 0 秒"), and zero is "0 秒".
+std::u16string FormatTimeInterval(std::uint32_t ms);
+
+}  // namespace qv

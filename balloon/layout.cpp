@@ -1,0 +1,3 @@
+#include "balloon/layout.h"
+
+namespace qv {}  // namespace qv

@@ -1,0 +1,3 @@
+#include "balloon/speech.h"
+
+namespace qv {}  // namespace qv

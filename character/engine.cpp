@@ -1,0 +1,3 @@
+#include "character/engine.h"
+
+namespace qv {}  // namespace qv

@@ -1,0 +1,1 @@
+#include "character/form1.h"

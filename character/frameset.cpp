@@ -1,0 +1,3 @@
+#include "character/frameset.h"
+
+namespace qv {}  // namespace qv

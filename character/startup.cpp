@@ -1,0 +1,3 @@
+#include "character/startup.h"
+
+namespace qv {}  // namespace qv

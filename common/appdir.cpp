@@ -1,0 +1,3 @@
+#include "common/appdir.h"
+
+namespace qv {}  // namespace qv

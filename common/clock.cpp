@@ -1,0 +1,3 @@
+#include "common/clock.h"
+
+namespace qv {}  // namespace qv

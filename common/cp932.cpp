@@ -1,0 +1,3 @@
+#include "common/cp932.h"
+
+namespace qv {}  // namespace qv

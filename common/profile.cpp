@@ -1,0 +1,3 @@
+#include "common/profile.h"
+
+namespace qv {}  // namespace qv

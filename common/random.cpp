@@ -1,0 +1,3 @@
+#include "common/random.h"
+
+namespace qv {}  // namespace qv

@@ -1,0 +1,3 @@
+#include "common/region.h"
+
+namespace qv {}  // namespace qv

@@ -1,0 +1,3 @@
+#include "common/speechtext.h"
+
+namespace qv {}  // namespace qv

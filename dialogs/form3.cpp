@@ -1,0 +1,1 @@
+#include "dialogs/form3.h"

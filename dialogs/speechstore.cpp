@@ -1,0 +1,3 @@
+#include "dialogs/speechstore.h"
+
+namespace qv {}  // namespace qv

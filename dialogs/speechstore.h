@@ -1,0 +1,46 @@
+#pragma once
+// The speech input dialog's work that needs no window: the solidus filter, the join of
+// the seven boxes into one line and the store that appends it to the speech file.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/speechtext.h"
+
+namespace qv {
+
+using SpeechBoxes = std::array<std::u16string, MaxRows>;
+
+// A character whose code page 932 code is 47 ("/") or 0x815E ("／").
+bool HasSolidus(std::u16string_view text);
+
+// Every "／", then every "/", removed.
+std::u16string RemoveSolidi(std::u16string_view text);
+
+// Box 0 to the last non-empty box, joined with RowSep; empty when every box is empty.
+std::u16string JoinBoxes(const SpeechBoxes& boxes);
+
+// True when nothing is left of the line once its RowSeps are removed.
+bool IsEmptyLine(std::u16string_view line);
+
+enum class StoreStatus {
+  Stored,
+  Empty,          // nothing typed: "何か入力してください。"
+  Unencodable,    // characters code page 932 cannot hold; nothing written
+  FileError,      // the speech file could not be opened or written; nothing counted
+};
+
+struct StoreResult {
+  StoreStatus status = StoreStatus::Stored;
+  std::int32_t newCount = 0;               // ST after the store
+  std::vector<char32_t> unencodable;       // for Unencodable
+  std::string detail;                      // for FileError: what the system said
+};
+
+// Steps 2, 3, 5, 6 and 7 of a store: join, check, convert, append with CR LF (after a CR LF
+// of its own when the file's last line has no ending) and raise ST from the file's value.
+StoreResult StoreSpeechLine(const std::string& appDir, const SpeechBoxes& boxes);
+
+}  // namespace qv

@@ -1,0 +1,3 @@
+#include "dialogs/versioninfo.h"
+
+namespace qv {}  // namespace qv
