@@ -1,1 +1,53 @@
 #pragma once
+// The speech balloon: a borderless window cut to one of two balloon pictures, showing up
+// to seven rows above the character, closed by its countdown or by any press on it.
+#include <QDialog>
+#include <QImage>
+#include <QTimer>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "common/random.h"
+
+class QLabel;
+
+namespace qv {
+
+class Form2 : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Builds the whole balloon at once, placed above `form1` where it stands now.
+  Form2(QWidget* form1, std::string appDir, RandomSource& rng);
+  ~Form2() override;
+
+  std::int16_t closeCount() const { return CloseCount; }
+  QLabel* label(int k) const { return Label1[static_cast<std::size_t>(k)]; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent*) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Form_MouseDown();
+  void Label1_MouseDown(int index);
+  void Form_Load();
+  void tmrClose_Timer();
+  void SetBalloonRgn(int balloonNo);
+  int PrepareSpeech();
+  void createLabels();
+
+  QWidget* form1_;
+  std::string appDir_;
+  RandomSource& rng_;
+  std::array<QImage, 2> Picture1;
+  QImage picture_;
+  std::array<QLabel*, 7> Label1{};
+  QTimer tmrClose;
+  std::int16_t CloseCount = 0;
+};
+
+}  // namespace qv

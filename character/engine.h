@@ -45,6 +45,8 @@ class Engine {
   Engine(float twipsX, float twipsY, std::int16_t walkStyle)
       : twipsX_(twipsX), twipsY_(twipsY), walkStyle_(walkStyle) {}
 
+  // One 400 ms step. The caller sets Top to newTop, then Left to newLeft, shows frameNo,
+  // and opens the balloon when showBalloon is set.
   TickResult tick(World& world, RandomSource& rng);
 
   std::int16_t ticksLeft() const { return ticksLeft_; }
@@ -56,6 +58,7 @@ class Engine {
  private:
   void roll(World& world, RandomSource& rng);
   void rollWalk(World& world, RandomSource& rng);
+  bool nearSpeakEdge(const World& world) const;
 
   float twipsX_, twipsY_;
   std::int16_t walkStyle_;
@@ -64,7 +67,8 @@ class Engine {
   std::int16_t ticksLeft_ = 0;  // 0 at creation, so the first tick rolls
 };
 
-// The frame a tick shows, from the action, the steps and TicksLeft after the count-down.
+// The frame a tick shows, from the action, the steps and TicksLeft after the count-down
+// and the clamps (0 to 46).
 std::int16_t ChooseFrame(std::int16_t actionNo, std::int16_t stepX, std::int16_t stepY,
                          std::int16_t ticksLeft);
 

@@ -1,1 +1,147 @@
 #include "character/form1.h"
+
+#include <QCloseEvent>
+#include <QLockFile>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "balloon/form2.h"
+#include "character/startup.h"
+#include "common/clock.h"
+#include "common/numeric.h"
+#include "common/shaping.h"
+#include "dialogs/form3.h"
+
+namespace qv {
+
+// The engine's view of this window and the screen, read afresh on every use so that a
+// drag or a change of screen is seen at once.
+class Form1::WindowWorld final : public World {
+ public:
+  explicit WindowWorld(Form1& form) : form_(form) {}
+  float left() const override { return single(form_.x() * double{form_.twips_.x}); }
+  float top() const override { return single(form_.y() * double{form_.twips_.y}); }
+  float frameWidth() const override { return single(form_.Picture1[0].width() * double{form_.twips_.x}); }
+  float frameHeight() const override { return single(form_.Picture1[0].height() * double{form_.twips_.y}); }
+  float screenWidth() const override { return single(platform::ScreenSizePx().width() * double{form_.twips_.x}); }
+  float screenHeight() const override { return single(platform::ScreenSizePx().height() * double{form_.twips_.y}); }
+  PointPx cursorPos() override {
+    const QPoint p = platform::CursorPos();
+    return {p.x(), p.y()};
+  }
+
+ private:
+  Form1& form_;
+};
+
+Form1::Form1(std::string appDir, RandomSource& rng)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), appDir_(std::move(appDir)), rng_(rng) {
+  setWindowTitle(QStringLiteral("QUOVASK"));
+  setAttribute(Qt::WA_NoSystemBackground);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  Timer1.setInterval(400);
+  connect(&Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+}
+
+Form1::~Form1() = default;
+
+bool Form1::Form_Load() {
+  instanceLock_ = platform::AcquireSingleInstance();
+  if (!instanceLock_) return false;
+
+  loadFrames();
+  setFixedSize(Picture1[0].width(), Picture1[0].height());
+  twips_ = platform::TwipsPerPixel();
+  // The generator was seeded from the clock when the program started.
+  const QPoint cursor = platform::CursorPos();
+  move(x(), platform::TwipsToPx(cursor.y() * double{twips_.y}, twips_.y));
+  move(platform::TwipsToPx(cursor.x() * double{twips_.x}, twips_.x), y());
+  engine_ = std::make_unique<Engine>(twips_.x, twips_.y, RollWalkStyle(rng_));
+  world_ = std::make_unique<WindowWorld>(*this);
+
+  picture_ = Picture1[StandingFrame];
+  SetFrameRgn(StandingFrame);
+
+  const bool onTop = StartupSettings(appDir_, TickCount());
+  if (onTop) platform::SetZOrder(this, platform::InsertAfter::TopMost);
+  form3_ = std::make_unique<Form3>(this, appDir_);
+  form3_->SetAlwaysOnTop(onTop);
+  Timer1.start();
+  return true;
+}
+
+void Form1::loadFrames() {
+  for (int slot = 0; slot < FrameCount; ++slot)
+    if (HasOwnPicture(slot))
+      Picture1[slot] = platform::LoadPicture(QStringLiteral(":/assets/frames/frame%1.bmp").arg(slot, 2, 10, QChar('0')));
+  for (auto [slot, from] : FrameFills) Picture1[slot] = Picture1[from];
+}
+
+void Form1::SetFrameRgn(int frameNo) { ShapeWindow(this, Picture1[frameNo], FrameSize, FrameSize); }
+
+void Form1::Timer1_Timer() {
+  const TickResult r = engine_->tick(*world_, rng_);
+  move(x(), platform::TwipsToPx(r.newTop, twips_.y));
+  move(platform::TwipsToPx(r.newLeft, twips_.x), y());
+  picture_ = Picture1[r.frameNo];
+  update();
+  SetFrameRgn(r.frameNo);
+  if (r.showBalloon) ShowBalloon();
+}
+
+void Form1::ShowBalloon() {
+  // Qt does not deliver this timer's next tick while its slot is still running, so the
+  // character stands under its balloon and no second balloon can open.
+  Form2 balloon(this, appDir_, rng_);
+  form3_->ApplyOnTop(&balloon);
+  balloon.exec();
+}
+
+void Form1::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.drawImage(0, 0, picture_);
+}
+
+void Form1::mousePressEvent(QMouseEvent* event) {
+  int button = 0;
+  switch (event->button()) {
+    case Qt::LeftButton: button = 1; break;
+    case Qt::RightButton: button = 2; break;
+    case Qt::MiddleButton: button = 4; break;
+    default: break;
+  }
+  dragOffset_ = event->globalPosition().toPoint() - pos();
+  Form_MouseDown(button);
+}
+
+void Form1::Form_MouseDown(int button) {
+  if (button & 1) {
+    // Without a window manager there is no move loop to hand the drag to.
+    if (!platform::StartSystemMove(this)) {
+      manualDrag_ = true;
+      grabMouse();
+    }
+  } else if (button == 2) {
+    Timer1.stop();
+    form3_->mnuFile()->exec(platform::CursorPos());
+    Timer1.start();
+  }
+}
+
+void Form1::mouseMoveEvent(QMouseEvent* event) {
+  if (manualDrag_) move(event->globalPosition().toPoint() - dragOffset_);
+}
+
+void Form1::mouseReleaseEvent(QMouseEvent*) {
+  if (!manualDrag_) return;
+  manualDrag_ = false;
+  releaseMouse();
+}
+
+void Form1::closeEvent(QCloseEvent*) {
+  // A closed character would leave a process with no window and no way to quit.
+  platform::EndProgramNow();
+}
+
+}  // namespace qv

@@ -1,5 +1,6 @@
 #include "common/bmp.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace qv {
@@ -60,6 +61,7 @@ std::optional<Image24> DecodeBmp24(std::string_view b) {
   const auto width = static_cast<std::int32_t>(get(b, 18, 4));
   auto height = static_cast<std::int32_t>(get(b, 22, 4));
   if (header < 40 || get(b, 26, 2) != 1 || get(b, 28, 2) != 24 || get(b, 30, 4) != 0) return std::nullopt;
+  if (height == INT32_MIN) return std::nullopt;
   const bool topDown = height < 0;
   if (topDown) height = -height;
   if (width <= 0 || height <= 0 || width > 65535 || height > 65535) return std::nullopt;

@@ -1,1 +1,221 @@
 #include "common/platform.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLockFile>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QWidget>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace qv::platform {
+namespace {
+
+xcb_connection_t* X11Connection() {
+  if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+    return x11->connection();
+  return nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+  auto cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
+  if (!reply) return XCB_ATOM_NONE;
+  xcb_atom_t atom = reply->atom;
+  std::free(reply);
+  return atom;
+}
+
+xcb_window_t RootOf(xcb_connection_t* c) {
+  return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+}  // namespace
+
+bool PrepareDisplay() {
+  // Placing windows and reading the pointer need X11, also inside a Wayland session.
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  // Window outlines are cut in device pixels: Qt's own scaling would blur and misplace them.
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  int screen = 0;
+  xcb_connection_t* c = xcb_connect(nullptr, &screen);
+  const bool ok = c && !xcb_connection_has_error(c);
+  if (c) xcb_disconnect(c);
+  if (!ok) {
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr, "quovask: cannot open the X display \"%s\"; it needs an X11 desktop (or XWayland).\n",
+                 display ? display : "");
+  }
+  return ok;
+}
+
+void PrepareApplication() {
+  // The program's font is a Windows Gothic face; where it is missing, the Gothic faces that
+  // Debian ships stand in for it.
+  const QStringList gothic{QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"),
+                           QStringLiteral("Noto Sans CJK JP")};
+  QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), gothic);
+  QFont::insertSubstitutions(QStringLiteral("MS Gothic"), gothic);
+  QApplication::setFont(ProgramFont());
+  QApplication::setWindowIcon(ProgramIcon());
+}
+
+QFont ProgramFont(double pointSize, bool bold) {
+  QFont font(QStringLiteral("ＭＳ ゴシック"));
+  font.setPointSizeF(pointSize);
+  font.setBold(bold);
+  font.setStyleHint(QFont::TypeWriter);
+  return font;
+}
+
+TwipsFactors TwipsPerPixel() {
+  TwipsFactors f;
+  if (QScreen* s = QGuiApplication::primaryScreen()) {
+    if (s->logicalDotsPerInchX() > 0) f.x = static_cast<float>(1440.0 / s->logicalDotsPerInchX());
+    if (s->logicalDotsPerInchY() > 0) f.y = static_cast<float>(1440.0 / s->logicalDotsPerInchY());
+  }
+  return f;
+}
+
+QSize ScreenSizePx() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().size() : QSize(640, 480);
+}
+
+QPoint CursorPos() { return QCursor::pos(); }
+
+int TwipsToPx(double twips, float factor) {
+  return static_cast<int>(std::floor(twips / static_cast<double>(factor) + 1e-9));
+}
+
+void SetZOrder(QWidget* w, InsertAfter where) {
+  w->winId();  // the window must exist for its z-order to be set
+  QWindow* win = w->windowHandle();
+  if (where != InsertAfter::Top) {
+    const bool top = where == InsertAfter::TopMost;
+    // QWidget::setWindowFlag would destroy and recreate the X window (losing its outline);
+    // the flag goes to the existing window, and the widget's copy is kept in step.
+    w->overrideWindowFlags(top ? w->windowFlags() | Qt::WindowStaysOnTopHint
+                               : w->windowFlags() & ~Qt::WindowStaysOnTopHint);
+    if (win) win->setFlag(Qt::WindowStaysOnTopHint, top);
+  }
+  if (w->isVisible()) w->raise();
+}
+
+bool IsTopMost(const QWidget* w) {
+  const QWindow* win = w->windowHandle();
+  return win && (win->flags() & Qt::WindowStaysOnTopHint);
+}
+
+void SetWindowRegion(QWidget* w, const Region& region) {
+  xcb_connection_t* c = X11Connection();
+  if (!c) {
+    // Away from X11 Qt's mask serves; it takes an empty region as "no mask", so an empty
+    // outline becomes one pixel outside the window.
+    QRegion r;
+    for (const Rect& rc : region.rects) r += QRect(rc.x, rc.y, rc.w, rc.h);
+    w->setMask(region.rects.empty() ? QRegion(-1, -1, 1, 1) : r);
+    return;
+  }
+  std::vector<xcb_rectangle_t> rects;
+  rects.reserve(region.rects.size());
+  for (const Rect& rc : region.rects)
+    rects.push_back({static_cast<std::int16_t>(rc.x), static_cast<std::int16_t>(rc.y),
+                     static_cast<std::uint16_t>(rc.w), static_cast<std::uint16_t>(rc.h)});
+  const auto id = static_cast<xcb_window_t>(w->winId());
+  xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED, id, 0, 0,
+                       static_cast<std::uint32_t>(rects.size()), rects.data());
+  xcb_flush(c);
+  w->update();
+}
+
+void HideFromTaskbar(QWidget* w) {
+  xcb_connection_t* c = X11Connection();
+  if (!c) return;
+  const auto id = static_cast<xcb_window_t>(w->winId());
+  const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
+  const xcb_atom_t skip[2] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), Atom(c, "_NET_WM_STATE_SKIP_PAGER")};
+  if (!w->isVisible()) {
+    // Not mapped yet: the window manager reads the state when it maps the window.
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 2, skip);
+  } else {
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = id;
+    ev.type = state;
+    ev.data.data32[0] = 1;  // add
+    ev.data.data32[1] = skip[0];
+    ev.data.data32[2] = skip[1];
+    ev.data.data32[3] = 1;  // from a normal application
+    xcb_send_event(c, 0, RootOf(c),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+  }
+  xcb_flush(c);
+}
+
+bool StartSystemMove(QWidget* w) {
+  QWindow* win = w->windowHandle();
+  return win && win->startSystemMove();
+}
+
+QImage LoadPicture(const QString& resourcePath) {
+  return QImage(resourcePath).convertToFormat(QImage::Format_RGB32);
+}
+
+PixelView ViewOf(const QImage& img) {
+  return PixelView{reinterpret_cast<const std::uint32_t*>(img.constBits()), img.width(), img.height(),
+                   static_cast<int>(img.bytesPerLine() / 4)};
+}
+
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (const char* path : {":/assets/icon32.bmp", ":/assets/icon16.bmp"}) {
+    QImage img = QImage(QString::fromLatin1(path)).convertToFormat(QImage::Format_ARGB32);
+    if (img.isNull()) continue;
+    const QRgb key = img.pixel(0, 0);
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (img.pixel(x, y) == key) img.setPixel(x, y, qRgba(0, 0, 0, 0));
+    icon.addPixmap(QPixmap::fromImage(img));
+  }
+  return icon;
+}
+
+void SetBusyPointer(bool on) {
+  if (on)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
+void EndProgramNow() {
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
+
+std::unique_ptr<QLockFile> AcquireSingleInstance() {
+  QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (dir.isEmpty()) dir = QDir::tempPath();
+  auto lock = std::make_unique<QLockFile>(dir + QStringLiteral("/quovask.lock"));
+  lock->setStaleLockTime(0);  // only a dead owner makes a lock stale, never its age
+  if (lock->tryLock(0)) return lock;
+  // Where no lock can be made at all, running is better than refusing to start.
+  if (lock->error() != QLockFile::LockFailedError) return lock;
+  return nullptr;
+}
+
+}  // namespace qv::platform

@@ -1,1 +1,48 @@
 #pragma once
+// The hidden menu host: owns the context menu and the always-on-top flag, which lives only
+// in the check mark of mnuSet01.
+#include <QWidget>
+
+#include <map>
+#include <string>
+
+#include "dialogs/menutree.h"
+
+class QAction;
+class QMenu;
+
+namespace qv {
+
+class Form3 : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `form1` is the character window whose z-order the toggle changes.
+  Form3(QWidget* form1, std::string appDir);
+  ~Form3() override;
+
+  QMenu* mnuFile() const { return mnuFile_; }
+  QAction* item(MenuId id) const { return items_.at(id); }
+
+  bool AlwaysOnTop() const;
+  void SetAlwaysOnTop(bool on);
+
+  // Places a window about to be shown modally after the flag: topmost, or the top of the
+  // ordinary windows.
+  void ApplyOnTop(QWidget* window) const;
+
+  void mnuEnd_Click();
+  void mnuVer_Click();
+  void mnuSI_Click();
+  void mnuSet01_Click();
+
+ private:
+  void createMenu();
+
+  QWidget* form1_;
+  std::string appDir_;
+  QMenu* mnuFile_ = nullptr;
+  std::map<MenuId, QAction*> items_;
+};
+
+}  // namespace qv

@@ -1,1 +1,273 @@
+#include "dialogs/speechstore.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <limits>
+
+#include <unistd.h>
+
+#include "common/appdir.h"
+#include "common/cp932.h"
+#include "common/settings.h"
+#include "support/temp_dir.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+auto NameOf = [](const auto& info) { return std::string(info.param.name); };
+
+// --- joining the boxes
+
+struct JoinCase {
+  const char* name;
+  SpeechBoxes boxes;
+  std::u16string line;
+  bool empty;
+};
+
+class JoinBoxesTest : public testing::TestWithParam<JoinCase> {};
+
+TEST_P(JoinBoxesTest, JoinsUpToTheLastNonEmptyBox) {
+  const JoinCase& c = GetParam();
+  std::u16string line = JoinBoxes(c.boxes);
+  EXPECT_EQ(line, c.line);
+  EXPECT_EQ(IsEmptyLine(line), c.empty);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, JoinBoxesTest,
+    testing::Values(
+        JoinCase{"OnlyBox0", {u"A"}, u"A", false},
+        JoinCase{"Boxes0And2", {u"A", u"", u"C"}, u"A／／C", false},
+        JoinCase{"OnlyBox1", {u"", u"B"}, u"／B", false},
+        JoinCase{"Boxes0To5", {u"A", u"B", u"C", u"D", u"E", u"F"}, u"A／B／C／D／E／F", false},
+        JoinCase{"OnlyBox6", {u"", u"", u"", u"", u"", u"", u"G"}, u"／／／／／／G", false},
+        JoinCase{"AllSeven", {u"A", u"B", u"C", u"D", u"E", u"F", u"G"}, u"A／B／C／D／E／F／G",
+                 false},
+        JoinCase{"AllEmpty", {}, u"", true},
+        JoinCase{"SpacesAreNotEmpty", {u"", u"  "}, u"／  ", false}),
+    NameOf);
+
+TEST(IsEmptyLineTest, OnlySeparatorsCountAsEmpty) {
+  EXPECT_TRUE(IsEmptyLine(u"／／／"));
+  EXPECT_FALSE(IsEmptyLine(u"／ ／"));
+  EXPECT_FALSE(IsEmptyLine(u"/"));  // the half-width one is no RowSep
+}
+
+// --- the solidus filter
+
+struct SolidusCase {
+  const char* name;
+  std::u16string text;
+  bool hasSolidus;
+  std::u16string removed;
+};
+
+class SolidusTest : public testing::TestWithParam<SolidusCase> {};
+
+TEST_P(SolidusTest, FindsAndRemovesBothSolidi) {
+  const SolidusCase& c = GetParam();
+  EXPECT_EQ(HasSolidus(c.text), c.hasSolidus);
+  EXPECT_EQ(RemoveSolidi(c.text), c.removed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SolidusTest,
+    testing::Values(SolidusCase{"HalfWidth", u"a/b", true, u"ab"},
+                    SolidusCase{"FullWidth", u"a／b", true, u"ab"},
+                    SolidusCase{"None", u"あいう", false, u"あいう"},
+                    SolidusCase{"Both", u"/a／/", true, u"a"},
+                    SolidusCase{"Empty", u"", false, u""},
+                    SolidusCase{"Backslash", u"a\\b", false, u"a\\b"},
+                    SolidusCase{"AfterCharacterOutsideCodePage", u"😀/", true, u"😀"},
+                    SolidusCase{"CharacterOutsideCodePageAlone", u"😀𠮷", false, u"😀𠮷"}),
+    NameOf);
+
+// U+2215 looks like a solidus; whether it is one depends on the code page's mapping alone,
+// while the removal matches only the two exact characters.
+TEST(SolidusTest, LookalikeFollowsTheCodePage) {
+  auto code = Cp932Code(U'\u2215');
+  bool solidus = code && (*code == 47 || *code == 0x815E);
+  EXPECT_EQ(HasSolidus(u"a\u2215"), solidus);
+  EXPECT_EQ(RemoveSolidi(u"a\u2215"), u"a\u2215");
+}
+
+// --- the store
+
+class StoreTest : public testing::Test {
+ protected:
+  std::string speech() const { return dir.read(SpeechFileName); }
+  std::int32_t st() const { return SettingsFile(dir.appDir()).readInt(KeyST, -999); }
+  void setSt(std::int32_t v) const { ASSERT_TRUE(SettingsFile(dir.appDir()).writeInt(KeyST, v)); }
+
+  test::TempDir dir;
+};
+
+TEST_F(StoreTest, EmptyStoreChangesNothing) {
+  dir.write(SpeechFileName, "x\r\n");
+  setSt(5);
+  std::string ini = dir.read(SettingsFileName);
+
+  StoreResult r = StoreSpeechLine(dir.appDir(), {});
+  EXPECT_EQ(r.status, StoreStatus::Empty);
+  EXPECT_EQ(speech(), "x\r\n");
+  EXPECT_EQ(dir.read(SettingsFileName), ini);
+}
+
+TEST_F(StoreTest, MissingFileIsCreatedWithOneLineInCodePage932) {
+  StoreResult r = StoreSpeechLine(dir.appDir(), {u"あ", u"b"});
+  ASSERT_EQ(r.status, StoreStatus::Stored) << r.detail;
+  EXPECT_EQ(speech(), "\x82\xA0\x81\x5E\x82\x82\r\n");  // あ／ｂ CR LF
+  EXPECT_EQ(r.newCount, 2);  // ST missing counts as 1
+  EXPECT_EQ(st(), 2);
+  EXPECT_EQ(fs::status(dir.file(SpeechFileName)).permissions() & fs::perms::owner_write,
+            fs::perms::owner_write);
+}
+
+TEST_F(StoreTest, HalfWidthTextIsStoredFullWidth) {
+  ASSERT_EQ(StoreSpeechLine(dir.appDir(), {u"a1 ", u"", u"Z/"}).status, StoreStatus::Stored);
+  // ａ１　／／Ｚ／: the half-width solidus becomes a row break too
+  EXPECT_EQ(speech(), "\x82\x81\x82\x50\x81\x40\x81\x5E\x81\x5E\x82\x79\x81\x5E\r\n");
+}
+
+TEST_F(StoreTest, CountIsRaisedFromTheFileValue) {
+  setSt(41);
+  EXPECT_EQ(StoreSpeechLine(dir.appDir(), {u"A"}).newCount, 42);
+  setSt(10);  // changed behind the dialog's back: the file wins
+  EXPECT_EQ(StoreSpeechLine(dir.appDir(), {u"B"}).newCount, 11);
+  EXPECT_EQ(st(), 11);
+  EXPECT_EQ(speech(), "\x82\x60\r\n\x82\x61\r\n");
+}
+
+struct ExistingCase {
+  const char* name;
+  const char* before;  // nullptr: no file
+  const char* kept;    // what precedes the new line afterwards
+};
+
+class StoreAfterExistingTest : public StoreTest, public testing::WithParamInterface<ExistingCase> {};
+
+TEST_P(StoreAfterExistingTest, NewLineNeverMergesWithTheLastOne) {
+  const ExistingCase& c = GetParam();
+  if (c.before) dir.write(SpeechFileName, c.before);
+  ASSERT_EQ(StoreSpeechLine(dir.appDir(), {u"A"}).status, StoreStatus::Stored);
+  EXPECT_EQ(speech(), std::string(c.kept) + "\x82\x60\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StoreAfterExistingTest,
+                         testing::Values(ExistingCase{"NoFile", nullptr, ""},
+                                         ExistingCase{"EmptyFile", "", ""},
+                                         ExistingCase{"EndsWithCrLf", "x\r\ny\r\n", "x\r\ny\r\n"},
+                                         ExistingCase{"EndsWithLf", "x\n", "x\n"},
+                                         ExistingCase{"LastLineUnended", "x\r\ny", "x\r\ny\r\n"}),
+                         NameOf);
+
+struct UnencodableCase {
+  const char* name;
+  SpeechBoxes boxes;
+  std::vector<char32_t> chars;
+};
+
+class StoreUnencodableTest : public StoreTest,
+                             public testing::WithParamInterface<UnencodableCase> {};
+
+TEST_P(StoreUnencodableTest, WritesNothingAndNamesTheCharacters) {
+  const UnencodableCase& c = GetParam();
+  dir.write(SpeechFileName, "x\r\n");
+  setSt(3);
+  StoreResult r = StoreSpeechLine(dir.appDir(), c.boxes);
+  EXPECT_EQ(r.status, StoreStatus::Unencodable);
+  EXPECT_EQ(r.unencodable, c.chars);
+  EXPECT_EQ(speech(), "x\r\n");
+  EXPECT_EQ(st(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StoreUnencodableTest,
+    testing::Values(UnencodableCase{"Emoji", {u"a😀"}, {U'\U0001F600'}},
+                    UnencodableCase{"KanjiOutsideCodePage", {u"", u"𠮷野家"}, {U'\U00020BB7'}},
+                    UnencodableCase{"EachOnceInOrder", {u"😀a𠮷", u"😀"}, {U'\U0001F600', U'\U00020BB7'}}),
+    NameOf);
+
+// A store either puts its line in the file and counts it, or leaves both file and count.
+struct NoLostLineCase {
+  const char* name;
+  std::function<void(const test::TempDir&)> setup;
+  bool needsPermissions;  // root writes through permission bits
+  StoreStatus status;
+  std::int32_t newCount;  // for Stored
+  std::int32_t count;     // ST in the file afterwards
+  bool appended;
+};
+
+class StoreNoLostLineTest : public StoreTest, public testing::WithParamInterface<NoLostLineCase> {};
+
+TEST_P(StoreNoLostLineTest, FileAndCountAgree) {
+  const NoLostLineCase& c = GetParam();
+  if (c.needsPermissions && ::geteuid() == 0) GTEST_SKIP() << "permission bits do not bind root";
+  setSt(7);
+  dir.write(SpeechFileName, "x\r\n");
+  c.setup(dir);
+
+  StoreResult r = StoreSpeechLine(dir.appDir(), {u"A"});
+  EXPECT_EQ(r.status, c.status) << r.detail;
+  if (r.status == StoreStatus::FileError) EXPECT_FALSE(r.detail.empty());
+  if (r.status == StoreStatus::Stored) EXPECT_EQ(r.newCount, c.newCount);
+  EXPECT_EQ(st(), c.count);
+  fs::permissions(dir.path(), fs::perms::owner_all, fs::perm_options::add);
+  if (fs::is_regular_file(dir.file(SpeechFileName)))
+    EXPECT_EQ(speech(), c.appended ? "x\r\n\x82\x60\r\n" : "x\r\n");
+}
+
+constexpr std::int32_t MaxCount = std::numeric_limits<std::int32_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StoreNoLostLineTest,
+    testing::Values(
+        NoLostLineCase{"FolderInPlaceOfTheFile",
+                       [](const test::TempDir& d) {
+                         fs::remove(d.file(SpeechFileName));
+                         fs::create_directory(d.file(SpeechFileName));
+                       },
+                       false, StoreStatus::FileError, 0, 7, false},
+        NoLostLineCase{"ReadOnlyFile",
+                       [](const test::TempDir& d) {
+                         fs::permissions(d.file(SpeechFileName), fs::perms::owner_read);
+                       },
+                       true, StoreStatus::FileError, 0, 7, false},
+        NoLostLineCase{"UnwritableFolderWithoutFile",
+                       [](const test::TempDir& d) {
+                         fs::remove(d.file(SpeechFileName));
+                         fs::permissions(d.path(), fs::perms::owner_read | fs::perms::owner_exec);
+                       },
+                       true, StoreStatus::FileError, 0, 7, false},
+        NoLostLineCase{"CountAtItsLargestStays",
+                       [](const test::TempDir& d) {
+                         ASSERT_TRUE(SettingsFile(d.appDir()).writeInt(KeyST, MaxCount));
+                       },
+                       false, StoreStatus::Stored, MaxCount, MaxCount, true}),
+    NameOf);
+
+// The line is in the file, so it is counted even when the count cannot be written back;
+// the next store starts again from the file's value.
+TEST_F(StoreTest, UnwritableSettingsStillReportTheNewCount) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not bind root";
+  setSt(7);
+  dir.write(SpeechFileName, "x\r\n");
+  fs::permissions(dir.file(SettingsFileName), fs::perms::owner_read);
+  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+
+  StoreResult r = StoreSpeechLine(dir.appDir(), {u"A"});
+  EXPECT_EQ(r.status, StoreStatus::Stored) << r.detail;
+  EXPECT_EQ(r.newCount, 8);
+  EXPECT_EQ(st(), 7);
+  EXPECT_EQ(speech(), "x\r\n\x82\x60\r\n");
+  fs::permissions(dir.path(), fs::perms::owner_all);
+}
+
+}  // namespace
+}  // namespace qv
