@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "balloon/interval.h"
@@ -27,6 +28,27 @@ void AppendTwoDigits(std::u16string& out, int v) {
   out += static_cast<char16_t>(u'0' + v / 10 % 10);
   out += static_cast<char16_t>(u'0' + v % 10);
 }
+
+// The next CR or LF at or after a position, by memchr: a byte loop costs more than the
+// rest of the read on a full speech file.
+class LineEndFinder {
+ public:
+  explicit LineEndFinder(const char* end) : end_(end) {}
+  const char* next(const char* from) {
+    if (cr_ < from) cr_ = Find(from, '\r');
+    if (lf_ < from) lf_ = Find(from, '\n');
+    return std::min(cr_, lf_);
+  }
+
+ private:
+  const char* Find(const char* from, char c) const {
+    const void* hit = std::memchr(from, c, static_cast<std::size_t>(end_ - from));
+    return hit ? static_cast<const char*>(hit) : end_;
+  }
+  const char* end_;
+  const char* cr_ = nullptr;
+  const char* lf_ = nullptr;
+};
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -83,9 +105,9 @@ std::vector<std::string> ReadSpeechLines(const std::string& path, std::int32_t c
     const char* end = p + got;
     if (afterCR && *p == '\n') ++p;
     afterCR = false;
+    LineEndFinder ends(end);
     while (p < end) {
-      const char* stop = p;
-      while (stop < end && *stop != '\r' && *stop != '\n') ++stop;
+      const char* stop = ends.next(p);
       if (line.size() < MaxLineBytes)
         line.append(p, std::min<std::size_t>(stop - p, MaxLineBytes - line.size()));
       inLine = inLine || stop > p;

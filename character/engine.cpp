@@ -68,7 +68,6 @@ bool Engine::nearSpeakEdge(const World& world) const {
 }
 
 void Engine::roll(World& world, RandomSource& rng) {
-  const bool near = nearSpeakEdge(world);
   do {
     actionNo_ = roundToInt16(rng.next() * 30 + 1);
   } while (actionNo_ == ActSpeak && nearSpeakEdge(world));

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "common/appdir.h"
 #include "common/platform.h"
 #include "common/settings.h"
@@ -158,8 +160,15 @@ void frmSInp::Command2_Click() {
 
 void frmSInp::Text1_Change(int index) {
   QLineEdit* box = Text1[index];
-  // The restore re-enters this handler for the same box, which finds no solidus.
-  if (qv::HasSolidus(box->text().toStdU16String())) box->setText(PrevText[index]);
+  if (qv::HasSolidus(box->text().toStdU16String())) {
+    // The caret goes back to where the undone edit began, not to the end of the box.
+    const QString& before = PrevText[index];
+    const qsizetype grown = std::max<qsizetype>(box->text().size() - before.size(), 0);
+    const qsizetype caret = std::clamp<qsizetype>(box->cursorPosition() - grown, 0, before.size());
+    // The restore re-enters this handler for the same box, which finds no solidus.
+    box->setText(before);
+    box->setCursorPosition(static_cast<int>(caret));
+  }
   PrevText[index] = box->text();
 }
 

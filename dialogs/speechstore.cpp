@@ -117,9 +117,12 @@ bool IsEmptyLine(std::u16string_view line) {
 
 StoreResult StoreSpeechLine(const std::string& appDir, const SpeechBoxes& boxes) {
   std::u16string line = JoinBoxes(boxes);
-  if (IsEmptyLine(line)) return {StoreStatus::Empty};
-
   StoreResult result;
+  if (IsEmptyLine(line)) {
+    result.status = StoreStatus::Empty;
+    return result;
+  }
+
   auto bytes = EncodeCp932(ToFullWidth(line), &result.unencodable);
   if (!bytes) {
     result.status = StoreStatus::Unencodable;

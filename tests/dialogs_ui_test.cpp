@@ -141,15 +141,19 @@ TEST_F(SpeechDialogTest, TypedSolidusUndoesTheKeystroke) {
   EXPECT_EQ(box(3)->text(), "ab");
   Type(box(3), "／");
   EXPECT_EQ(box(3)->text(), "ab");
+  EXPECT_EQ(box(3)->cursorPosition(), 1);  // where the undone keystroke went
   QTest::keyClicks(box(3), "c");
-  EXPECT_EQ(box(3)->text(), "acb");  // still usable afterwards
+  EXPECT_EQ(box(3)->text(), "acb");
   EXPECT_EQ(dlg->PrevText[3], "acb");
 }
 
 TEST_F(SpeechDialogTest, PastedSolidusUndoesTheWholePaste) {
   box(0)->setText("ab");
+  box(0)->setCursorPosition(1);
   box(0)->insert("x/y");
   EXPECT_EQ(box(0)->text(), "ab");
+  EXPECT_EQ(box(0)->cursorPosition(), 1);
+  box(0)->end(false);
   box(0)->insert("cd");
   EXPECT_EQ(box(0)->text(), "abcd");
   box(0)->insert("／");
@@ -163,9 +167,11 @@ TEST_F(SpeechDialogTest, ProgramSetTextIsFilteredAndTheNestedRunKeepsPrevText) {
   QSignalSpy changes(box(2), &QLineEdit::textChanged);
   box(2)->setText("a／b");
   EXPECT_EQ(box(2)->text(), "ok");
-  ASSERT_EQ(changes.count(), 2);  // the edit, then the restore inside its handler
-  EXPECT_EQ(changes[0][0].toString(), "a／b");
-  EXPECT_EQ(changes[1][0].toString(), "ok");
+  // The restore runs inside the edit's own handler, so the spy, connected after it, sees
+  // the restore first.
+  ASSERT_EQ(changes.count(), 2);
+  EXPECT_EQ(changes[0][0].toString(), "ok");
+  EXPECT_EQ(changes[1][0].toString(), "a／b");
   EXPECT_EQ(dlg->PrevText[2], "ok");
   EXPECT_EQ(dlg->PrevText[5], "other");
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -65,6 +66,13 @@ std::vector<int> framesOf(const std::vector<TickResult>& ticks) {
   std::vector<int> f;
   for (const auto& t : ticks) f.push_back(t.frameNo);
   return f;
+}
+
+// Table rows print as their names.
+template <typename Case>
+  requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
 }
 
 // The next tick must roll: it takes exactly one fresh draw (an animation's).

@@ -215,12 +215,16 @@ TEST_P(StoreNoLostLineTest, FileAndCountAgree) {
 
   StoreResult r = StoreSpeechLine(dir.appDir(), {u"A"});
   EXPECT_EQ(r.status, c.status) << r.detail;
-  if (r.status == StoreStatus::FileError) EXPECT_FALSE(r.detail.empty());
-  if (r.status == StoreStatus::Stored) EXPECT_EQ(r.newCount, c.newCount);
+  if (r.status == StoreStatus::FileError) {
+    EXPECT_FALSE(r.detail.empty());
+  } else {
+    EXPECT_EQ(r.newCount, c.newCount);
+  }
   EXPECT_EQ(st(), c.count);
   fs::permissions(dir.path(), fs::perms::owner_all, fs::perm_options::add);
-  if (fs::is_regular_file(dir.file(SpeechFileName)))
+  if (fs::is_regular_file(dir.file(SpeechFileName))) {
     EXPECT_EQ(speech(), c.appended ? "x\r\n\x82\x60\r\n" : "x\r\n");
+  }
 }
 
 constexpr std::int32_t MaxCount = std::numeric_limits<std::int32_t>::max();
