@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <algorithm>
 #include <string_view>
 
 #include "buildinfo.h"
@@ -63,6 +64,17 @@ QLabel* NewLabel(QWidget* parent, const QString& text, double pt, bool bold, con
   return label;
 }
 
+// An address longer than the button shows its beginning, and the whole of it as a tooltip.
+void SetFittedCaption(QPushButton* button, const QString& text) {
+  button->setText(text);
+  const int margins = button->sizeHint().width() - button->fontMetrics().horizontalAdvance(text);
+  const QString shown =
+      button->fontMetrics().elidedText(text, Qt::ElideRight, button->width() - margins);
+  if (shown == text) return;
+  button->setText(shown);
+  button->setToolTip(text);
+}
+
 QFrame* NewLine(QWidget* parent, const Px& p, platform::TwipsFactors f) {
   auto* line = new QFrame(parent);
   line->setFrameShape(QFrame::HLine);
@@ -92,9 +104,10 @@ frmInfo::frmInfo(SiteOpener openSite, QWidget* parent)
   lblDay = NewLabel(this, QStringLiteral("2004年03月07日"), 9, false, lblDayPlace, f);
   lin[0] = NewLine(this, lin0Place, f);
   lblURL = NewLabel(this, QStringLiteral("最新版は、こちら→"), 9.75, false, lblURLPlace, f);
-  Command1 = new QPushButton(QString::fromUtf8(qv::build::SiteAddress), this);
+  Command1 = new QPushButton(this);
   Command1->setFont(platform::ProgramFont(9));
   Place(Command1, Command1Place, f);
+  SetFittedCaption(Command1, QString::fromUtf8(qv::build::SiteAddress));
   lblCopyright =
       NewLabel(this, QString::fromUtf8(qv::build::AuthorCredit), 9.75, false, lblCopyrightPlace, f);
   ImgHpLogo = new QLabel(this);
@@ -115,6 +128,7 @@ frmInfo::frmInfo(SiteOpener openSite, QWidget* parent)
 
   Form_Load();
 
+  // Centred on the whole screen before it is first shown.
   const QSize screen = platform::ScreenSizePx();
   move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
 }

@@ -34,7 +34,7 @@ constexpr std::array<int, qv::MaxRows> RowTop{1560, 1920, 2280, 2640, 3000, 3360
 constexpr std::array<const char*, qv::MaxRows> RowCaption{"１行目", "２行目", "３行目", "４行目",
                                                           "５行目", "６行目", "７行目"};
 
-// Joined by CR LF in the stored design; a label breaks lines at "\n".
+// One under the other: CR LF in the design, a line break for the label.
 constexpr std::array<const char*, 3> Instructions{
     "セリフは\uFF64全て全角で表示されます\uFF61",
     "半角で入力した場合も全角で表示されます。",
@@ -124,6 +124,9 @@ void frmSInp::Form_Load() {
   QStringList lines;
   for (const char* line : Instructions) lines << QString::fromUtf8(line);
   Label10->setText(lines.join('\n'));
+  // Wrapped, the lines may need a little more than the design height; the rule below has room.
+  Label10->resize(Label10->width(),
+                  std::max(Label10->height(), Label10->heightForWidth(Label10->width())));
 }
 
 void frmSInp::Command1_Click() {
@@ -162,7 +165,7 @@ void frmSInp::Text1_Change(int index) {
   QLineEdit* box = Text1[index];
   if (qv::HasSolidus(box->text().toStdU16String())) {
     // The caret goes back to where the undone edit began, not to the end of the box.
-    const QString& before = PrevText[index];
+    const QString before = PrevText[index];
     const qsizetype grown = std::max<qsizetype>(box->text().size() - before.size(), 0);
     const qsizetype caret = std::clamp<qsizetype>(box->cursorPosition() - grown, 0, before.size());
     // The restore re-enters this handler for the same box, which finds no solidus.

@@ -25,6 +25,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Test names, not bytes, in the listing of a table's rows.
+template <typename Case>
+  requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
 // Focusable widgets in tab order, starting from `first`.
 std::vector<QWidget*> TabChain(QWidget* first) {
   std::vector<QWidget*> chain;
@@ -81,6 +88,8 @@ TEST_F(SpeechDialogTest, LoadShowsTheCountAndTheInstructions) {
   EXPECT_EQ(dlg->Command2->text(), "リセット");
   EXPECT_EQ(dlg->RowLabel[0]->text(), "１行目");
   EXPECT_EQ(dlg->RowLabel[6]->text(), "７行目");
+  EXPECT_EQ(dlg->windowIcon().pixmap(32, 32).toImage(),
+            qv::platform::ProgramIcon().pixmap(32, 32).toImage());
 }
 
 TEST_F(SpeechDialogTest, MissingCountShowsOne) {
@@ -103,6 +112,18 @@ TEST_F(SpeechDialogTest, BoxesAreLaidOutInRowsWithFixedSize) {
   EXPECT_LE(box(0)->geometry().right(), dlg->width());
   EXPECT_LE(dlg->Command1->geometry().bottom(), dlg->height());
   EXPECT_GT(dlg->Command1->y(), box(6)->geometry().bottom());
+}
+
+TEST_F(SpeechDialogTest, InstructionsAreNotCutOff) {
+  QLabel* text = dlg->Label10;
+  EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+  EXPECT_LT(text->geometry().bottom(), dlg->Line1->y());
+  for (QLabel* label : {dlg->Label2, dlg->RowLabel[0]}) {
+    EXPECT_GE(label->width(), label->sizeHint().width());
+    EXPECT_GE(label->height(), label->fontMetrics().height());
+  }
+  QPushButton* reset = dlg->Command2;
+  EXPECT_LT(reset->fontMetrics().horizontalAdvance(reset->text()), reset->width() - 8);
 }
 
 TEST_F(SpeechDialogTest, OpensInTheBottomBoxAndTabsUpward) {
@@ -289,10 +310,28 @@ TEST_F(VersionDialogTest, ShowsTheVersionAndTheSite) {
   EXPECT_EQ(dlg->lblOS->text(), "for Windows98/98SE/ME/XP");
   EXPECT_EQ(dlg->lblDay->text(), "2004年03月07日");
   EXPECT_EQ(dlg->lblURL->text(), "最新版は、こちら→");
-  EXPECT_EQ(dlg->Command1->text(), qv::build::SiteAddress);
+  const QString site = QString::fromUtf8(qv::build::SiteAddress);
+  if (dlg->Command1->toolTip().isEmpty()) {
+    EXPECT_EQ(dlg->Command1->text(), site);
+  } else {  // too long for the button: its beginning, and all of it in the tooltip
+    EXPECT_EQ(dlg->Command1->toolTip(), site);
+    EXPECT_TRUE(site.startsWith(dlg->Command1->text().chopped(1)));
+  }
   EXPECT_EQ(dlg->lblCopyright->text(), qv::build::AuthorCredit);
   EXPECT_EQ(dlg->ImgHpLogo->toolTip(), qv::build::SiteName);
-  EXPECT_FALSE(dlg->Image1->pixmap().isNull());
+  EXPECT_EQ(dlg->Image1->pixmap().toImage(), qv::platform::ProgramIcon().pixmap(32, 32).toImage());
+  EXPECT_EQ(dlg->ImgHpLogo->pixmap().toImage(), QImage(":/assets/logo.bmp"));
+}
+
+TEST_F(VersionDialogTest, EveryTextFitsItsControl) {
+  for (QWidget* w : std::vector<QWidget*>{dlg->lblTitle[0], dlg->lblVer, dlg->lblOS, dlg->lblDay,
+                                          dlg->lblURL, dlg->lblCopyright, dlg->Command1,
+                                          dlg->cmdOK}) {
+    SCOPED_TRACE(w->property("text").toString().toStdString());
+    EXPECT_GE(w->width(), w->sizeHint().width());
+    EXPECT_GE(w->height(), w->fontMetrics().height());
+    EXPECT_TRUE(dlg->rect().contains(w->geometry()));
+  }
 }
 
 TEST_F(VersionDialogTest, OKComesFirstAndOnlyTheButtonsTakeFocus) {

@@ -20,6 +20,13 @@ namespace fs = std::filesystem;
 
 auto NameOf = [](const auto& info) { return std::string(info.param.name); };
 
+// Test names, not bytes, in the listing of a table's rows.
+template <typename Case>
+  requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
 // --- joining the boxes
 
 struct JoinCase {
@@ -149,7 +156,8 @@ struct ExistingCase {
   const char* kept;    // what precedes the new line afterwards
 };
 
-class StoreAfterExistingTest : public StoreTest, public testing::WithParamInterface<ExistingCase> {};
+class StoreAfterExistingTest : public StoreTest,
+                               public testing::WithParamInterface<ExistingCase> {};
 
 TEST_P(StoreAfterExistingTest, NewLineNeverMergesWithTheLastOne) {
   const ExistingCase& c = GetParam();
@@ -190,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, StoreUnencodableTest,
     testing::Values(UnencodableCase{"Emoji", {u"a😀"}, {U'\U0001F600'}},
                     UnencodableCase{"KanjiOutsideCodePage", {u"", u"𠮷野家"}, {U'\U00020BB7'}},
-                    UnencodableCase{"EachOnceInOrder", {u"😀a𠮷", u"😀"}, {U'\U0001F600', U'\U00020BB7'}}),
+                    UnencodableCase{"EachOnceInOrder", {u"😀a𠮷", u"😀"},
+                                    {U'\U0001F600', U'\U00020BB7'}}),
     NameOf);
 
 // A store either puts its line in the file and counts it, or leaves both file and count.

@@ -5,6 +5,13 @@
 namespace qv {
 namespace {
 
+// Test names, not bytes, in the listing of a table's rows.
+template <typename Case>
+  requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
 struct CentreCase {
   const char* name;
   double client, button;
@@ -31,7 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(VersionTextTest, LabelHasNoLeadingZeros) { EXPECT_EQ(VersionLabelText(), "Ver 1.1.460"); }
 
-TEST(VersionTextTest, FileVersionPadsMinorAndRevision) { EXPECT_EQ(FileVersionText(), "1.01.0460"); }
+TEST(VersionTextTest, FileVersionPadsMinorAndRevision) {
+  EXPECT_EQ(FileVersionText(), "1.01.0460");
+}
 
 }  // namespace
 }  // namespace qv

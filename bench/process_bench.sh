@@ -1,0 +1,303 @@
+#!/usr/bin/env bash
+# Whole-process figures for the character beside oneko, both running at once on one private
+# X display (Xvfb + openbox): CPU per hour of wandering, memory, wake-ups, time to the first
+# window; then the in-process benchmarks (qvbench). Prints a table and writes it to a file.
+#
+#   bench/process_bench.sh [--quick] [--build DIR] [--windows N] [--starts N] [--out FILE]
+#
+#   --quick      10 s windows instead of 60 s (a smoke run)
+#   --build DIR  build folder (default <source>/build-perf, configured Release if missing)
+#   --windows N  measuring windows, the table shows their medians (default 3)
+#   --starts N   starts per program for the time to the first window (default 5)
+#   --out FILE   results file (default <build>/process_results.txt)
+set -euo pipefail
+
+src=$(cd "$(dirname "$0")/.." && pwd)
+build=$src/build-perf
+secs=60
+windows=3
+starts=5
+out=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --quick) secs=10 ;;
+    --build) build=$(realpath -m "$2"); shift ;;
+    --windows) windows=$2; shift ;;
+    --starts) starts=$2; shift ;;
+    --out) out=$2; shift ;;
+    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "process_bench: unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+out=${out:-$build/process_results.txt}
+
+oneko_bin=$(command -v oneko || true)
+[ -n "$oneko_bin" ] || [ ! -x /usr/games/oneko ] || oneko_bin=/usr/games/oneko
+for tool in Xvfb openbox xdotool xwininfo xprop cmake awk; do
+  command -v "$tool" >/dev/null || { echo "process_bench: $tool is missing (apt-get install xvfb openbox xdotool x11-utils cmake)" >&2; exit 1; }
+done
+[ -n "$oneko_bin" ] || { echo "process_bench: oneko is missing (apt-get install oneko)" >&2; exit 1; }
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$build" -j"$(nproc)" --target quovask quovask-test qvbench >/dev/null
+qvbench=$build/bench/qvbench
+[ -x "$qvbench" ] || qvbench=$build/qvbench
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/qvperf.XXXXXX")
+started=()  # every process this script starts, killed again on the way out
+
+stop_pid() {  # stop_pid PID: TERM, then KILL if it lingers; reaps it
+  local pid=$1 i
+  kill -TERM "$pid" 2>/dev/null || return 0
+  for i in 1 2 3 4 5 6 7 8 9 10; do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+cleanup() {
+  local i
+  for ((i = ${#started[@]} - 1; i >= 0; i--)); do stop_pid "${started[i]}"; done
+  started=()
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+now_us() { echo "${EPOCHREALTIME/./}"; }
+
+# --- the display --------------------------------------------------------------------------
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+started+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "process_bench: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+DISPLAY=:$(tr -d '\n' <"$work/display")
+export DISPLAY
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+started+=($!)
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+xdotool mousemove 960 540
+
+# A fresh folder holding a copy of the program and its starter files, with a private
+# runtime folder so that its single-instance lock is its own.
+n_dirs=0
+prepare() {  # prepare BINARY FOLDER
+  local d=$2
+  mkdir -p "$d"
+  cp "$build/$1" "$d/$1"
+  cp "$src/assets/starter/qv_s01.txt" "$src/assets/starter/qv01.ini" "$d/"
+  mkdir -m 700 "$d/xdg"
+}
+# launch KIND [ENV=VALUE...]: starts the program, its pid in $launched (exec keeps the pid)
+launch() {
+  local kind=$1 d=$work/run$((++n_dirs))
+  shift
+  case $kind in
+    oneko)
+      mkdir -p "$d"
+      (cd "$d" && exec "$oneko_bin" -name oneko) >"$d/log" 2>&1 & ;;
+    *)
+      prepare "$kind" "$d"
+      (cd "$d" && exec env XDG_RUNTIME_DIR="$d/xdg" "$@" "./$kind") >"$d/log" 2>&1 & ;;
+  esac
+  launched=$!
+  launched_dir=$d
+  started+=("$launched")
+}
+forget() {  # forget PID: stop it and drop it from the list
+  local pid=$1 keep=() p
+  stop_pid "$pid"
+  for p in "${started[@]}"; do [ "$p" = "$pid" ] || keep+=("$p"); done
+  started=("${keep[@]}")
+}
+window_name() { case $1 in oneko) echo oneko ;; *) echo QUOVASK ;; esac; }
+viewable() { xwininfo -name "$1" 2>/dev/null | grep -q 'IsViewable'; }
+# viewable_of PROG PID: Qt names its window's owner, oneko's window carries only its name.
+viewable_of() {
+  case $1 in
+    oneko) viewable oneko ;;
+    *) [ -n "$(xdotool search --onlyvisible --pid "$2" --name '^QUOVASK$' 2>/dev/null)" ] ;;
+  esac
+}
+
+median() { sort -g | awk '{v[NR] = $1} END {if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+# --- time to the first window ---------------------------------------------------------------
+# Polls xwininfo from the spawn until the window is viewable (mapped, with openbox's frame);
+# one poll costs a few ms, which bounds the resolution (its mean is reported).
+progs=(quovask quovask-test oneko)
+declare -A env_of=([quovask]="" [quovask-test]="QV_TEST_SEED=1" [oneko]="")
+declare -A label=([quovask]="quovask (shipped, clock seed)" [quovask-test]="quovask-test (QV_TEST_SEED=1)" [oneko]="oneko")
+: >"$work/starts"
+for prog in "${progs[@]}"; do
+  name=$(window_name "$prog")
+  for ((i = 1; i <= starts; i++)); do
+    t0=$(now_us)
+    # shellcheck disable=SC2086
+    launch "$prog" ${env_of[$prog]}
+    polls=0
+    ms=timeout
+    while :; do
+      polls=$((polls + 1))
+      if viewable "$name"; then ms=$(( ($(now_us) - t0) / 1000 )); break; fi
+      kill -0 "$launched" 2>/dev/null || { ms=exited; break; }
+      [ $(( $(now_us) - t0 )) -lt 5000000 ] || break
+    done
+    t1=$(now_us)
+    echo "$prog $i $ms $(( (t1 - t0) / polls ))" >>"$work/starts"
+    forget "$launched"
+    rm -rf "$launched_dir"
+    # A window that does not come once will not come the next time either.
+    [ "$ms" != timeout ] || break
+  done
+done
+
+# --- wandering, all three at once -----------------------------------------------------------
+declare -A pid_of dir_of
+for prog in "${progs[@]}"; do
+  # shellcheck disable=SC2086
+  launch "$prog" ${env_of[$prog]}
+  pid_of[$prog]=$launched
+  dir_of[$prog]=$launched_dir
+done
+# The same pointer script for everyone: a fixed tour, one hop every 2 s.
+(
+  tour=(300:200 1500:300 1600:900 400:850 960:540 200:500 1200:150 1700:600)
+  while :; do
+    for p in "${tour[@]}"; do xdotool mousemove "${p%:*}" "${p#*:}" >/dev/null 2>&1 || true; sleep 2; done
+  done
+) &
+started+=($!)
+sleep $((secs >= 60 ? 10 : 3))
+
+clk=$(getconf CLK_TCK)
+cpu_ticks() { local s; s=$(<"/proc/$1/stat"); s=${s##*) }; set -- $s; echo $(( ${12} + ${13} )); }
+sum_tasks() {  # sum_tasks PID: context switches and on-CPU ns over all threads
+  awk '/^(non)?voluntary_ctxt_switches/ {c += $2} END {printf "%.0f ", c}' /proc/"$1"/task/*/status 2>/dev/null
+  awk '{n += $1} END {printf "%.0f\n", n}' /proc/"$1"/task/*/schedstat 2>/dev/null
+}
+status_kb() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/status"; }
+pss_kb() {
+  if [ -r "/proc/$1/smaps_rollup" ]; then awk '$1 == "Pss:" {print $2; f = 1} END {if (!f) print "nan"}' "/proc/$1/smaps_rollup"; else echo nan; fi
+}
+alive() {
+  kill -0 "$1" 2>/dev/null && return 0
+  local rc=0
+  wait "$1" || rc=$?
+  echo "process_bench: $2 exited during the run with status $rc$( ((rc > 128)) && echo " (signal $((rc - 128)))")" >&2
+  cat "${dir_of[$2]}/log" >&2
+  exit 1
+}
+
+: >"$work/windows"
+declare -A a0 b0
+for ((w = 1; w <= windows; w++)); do
+  for prog in "${progs[@]}"; do alive "${pid_of[$prog]}" "$prog"; a0[$prog]=$(cpu_ticks "${pid_of[$prog]}"); b0[$prog]=$(sum_tasks "${pid_of[$prog]}"); done
+  t0=$(now_us)
+  sleep "$secs"
+  t1=$(now_us)
+  for prog in "${progs[@]}"; do
+    pid=${pid_of[$prog]}
+    alive "$pid" "$prog"
+    a1=$(cpu_ticks "$pid"); b1=$(sum_tasks "$pid")
+    read -r c0 n0 <<<"${b0[$prog]}"; read -r c1 n1 <<<"$b1"
+    mapped=no; viewable_of "$prog" "$pid" && mapped=yes
+    # window prog elapsed_us ticks ctxt sched_ns rss_kb anon_kb pss_kb threads mapped
+    echo "$w $prog $((t1 - t0)) $((a1 - a0[$prog])) $((c1 - c0)) $((n1 - n0)) $(status_kb "$pid" VmRSS) $(status_kb "$pid" RssAnon) $(pss_kb "$pid") $(status_kb "$pid" Threads) $mapped" >>"$work/windows"
+  done
+done
+# Where the anonymous memory of the shipped program sits, for the record.
+awk '/^[0-9a-f]+-[0-9a-f]+ / {name = (NF >= 6 ? $6 : "[anon]")} $1 == "Anonymous:" && $2 > 0 {kb[name] += $2}
+     END {for (n in kb) printf "%8d kB  %s\n", kb[n], n}' "/proc/${pid_of[quovask]}/smaps" 2>/dev/null | sort -rn | head -12 >"$work/anon_map" || true
+cp "$work/windows" "$work/windows.keep"
+for prog in "${progs[@]}"; do forget "${pid_of[$prog]}"; done
+for ((i = ${#started[@]} - 1; i >= 0; i--)); do stop_pid "${started[i]}"; done  # pointer, openbox, Xvfb
+started=()
+
+# --- in-process benchmarks (on a quiet machine: the display is gone) ------------------------
+QV_SOURCE_DIR=$src "$qvbench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+  --benchmark_color=false >"$work/qvbench.txt" 2>"$work/qvbench.err" || echo "qvbench failed: $(cat "$work/qvbench.err")" >>"$work/qvbench.txt"
+
+# --- the table -------------------------------------------------------------------------------
+col() {  # col PROG FIELD_EXPR -> median over the windows
+  awk -v p="$1" "\$2 == p {print $2}" "$work/windows.keep" | median
+}
+declare -A cpu cpus rss anon pss wake first poll
+for prog in "${progs[@]}"; do
+  cpu[$prog]=$(col "$prog" "\$4 / $clk * 3600e6 / \$3")
+  cpus[$prog]=$(col "$prog" '$6 * 3.6 / $3')
+  rss[$prog]=$(col "$prog" '$7 / 1024')
+  anon[$prog]=$(col "$prog" '$8 / 1024')
+  pss[$prog]=$(col "$prog" '$9 / 1024')
+  wake[$prog]=$(col "$prog" '$5 * 1e6 / $3')
+  first[$prog]=$(awk -v p="$prog" '$1 == p && $3 ~ /^[0-9]+$/ {print $3}' "$work/starts" | median)
+  poll[$prog]=$(awk -v p="$prog" '$1 == p {print $4 / 1000}' "$work/starts" | median)
+done
+yesno() {  # yesno VALUE CONDITION
+  if [ "$1" = nan ]; then echo "n/a"; else awk "BEGIN {if ($2) print \"met\"; else print \"MISSED\"}"; fi
+}
+num() { awk -v v="$1" -v f="$2" 'BEGIN {if (v == "nan") print "n/a"; else printf f, v}'; }
+
+{
+  echo "quovask beside oneko: whole-process figures"
+  echo "run: $(date -u '+%Y-%m-%d %H:%M UTC')  source $(git -C "$src" rev-parse --short HEAD 2>/dev/null || echo '?')  build $build ($(awk -F= '/^CMAKE_BUILD_TYPE:/ {print $2}' "$build/CMakeCache.txt"))"
+  echo "machine: $(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo), $(nproc) CPUs, Linux $(uname -r)"
+  echo "versions: Qt $(dpkg-query -W -f '${Version}' libqt6core6 2>/dev/null || echo '?'), oneko $(dpkg-query -W -f '${Version}' oneko 2>/dev/null || echo '?'), Xvfb 1920x1080x24 + openbox"
+  echo "method: $windows windows of $secs s, all three programs running at once on one display, the pointer hopping"
+  echo "        every 2 s along a fixed tour; medians over the windows; first window: median of $starts starts,"
+  echo "        each from a fresh folder, spawn to IsViewable (xwininfo polling)"
+  echo
+  if grep -q 'quovask.* no$' "$work/windows.keep"; then
+    echo "WARNING: the character's window was not viewable at the end of a window; its figures may leave out"
+    echo "         painting a visible window."
+    [ -s "$src/assets/frames/frame00.bmp" ] ||
+      echo "         (The pictures in assets/frames/ are empty in this tree, and a window of no size is never mapped.)"
+    echo
+  fi
+  printf '%-31s %8s %8s %10s %10s %9s %8s %12s\n' program "CPU s/h" "(sched)" "wakeups/s" "VmRSS MiB" "Anon MiB" "Pss MiB" "1st win ms"
+  for prog in "${progs[@]}"; do
+    fw=$(num "${first[$prog]}" '%.0f')
+    [ "$fw" = n/a ] || fw="$fw (±$(num "${poll[$prog]}" '%.0f'))"
+    printf '%-31s %8s %8s %10s %10s %9s %8s %12s\n' "${label[$prog]}" "$(num "${cpu[$prog]}" '%.2f')" "$(num "${cpus[$prog]}" '%.2f')" \
+      "$(num "${wake[$prog]}" '%.1f')" "$(num "${rss[$prog]}" '%.1f')" "$(num "${anon[$prog]}" '%.1f')" \
+      "$(num "${pss[$prog]}" '%.1f')" "$fw"
+  done
+  echo "(CPU s/h: utime+stime, 10 ms ticks; (sched): the same from schedstat's ns, finer; 1st win: ± is the"
+  echo " mean time of one poll, the resolution; MiB = 1024 kB)"
+  echo
+  echo "aims                                    shipped    test build"
+  for aim in cpu anon rss first; do
+    row=()
+    for prog in quovask quovask-test; do
+      case $aim in
+        cpu) text="CPU per hour <= oneko's ($(num "${cpu[oneko]}" '%.2f') s)"; v=${cpu[$prog]}; cond="$v <= ${cpu[oneko]}" ;;
+        anon) text="anonymous memory < 4 MiB"; v=${anon[$prog]}; cond="$v < 4" ;;
+        rss) text="resident memory < 30 MiB"; v=${rss[$prog]}; cond="$v < 30" ;;
+        first) text="first window within 60 ms"; v=${first[$prog]}; cond="$v <= 60" ;;
+      esac
+      row+=("$(yesno "$v" "$cond")")
+    done
+    printf '%-40s %-10s %s\n' "$text" "${row[0]}" "${row[1]}"
+  done
+  echo
+  echo "windows (elapsed s, CPU s/h from utime+stime and from schedstat, context switches, VmRSS/RssAnon/Pss kB, threads, window viewable at the end):"
+  awk -v clk="$clk" '{printf "  %d %-13s %6.2f  %8.2f %8.2f  %7d  %6d %6d %6s  %2d  %s\n", $1, $2, $3 / 1e6, $4 / clk * 3600e6 / $3, $6 / 1e3 * 3600 / $3, $5, $7, $8, $9, $10, $11}' "$work/windows.keep"
+  if grep -q ' no$' "$work/windows.keep"; then
+    echo "  NOTE: a window marked 'no' was not viewable at the end of that window (never mapped, or hidden)."
+  fi
+  echo
+  echo "starts (program, n, ms to viewable or 'timeout'/'exited', mean poll µs):"
+  sed 's/^/  /' "$work/starts"
+  echo
+  echo "largest anonymous mappings of the shipped program at the end (smaps):"
+  sed 's/^/  /' "$work/anon_map"
+  echo
+  echo "in-process benchmarks ($qvbench, 3 repetitions, medians):"
+  grep -m1 '^Benchmark' "$work/qvbench.txt" | sed 's/^/  /'
+  grep -E '_median|failed' "$work/qvbench.txt" | sed 's/^/  /'
+} | tee "$out"
+echo "written to $out"

@@ -1,0 +1,250 @@
+// The user's gestures on real windows: the menu and its commands, the middle button,
+// dragging with and without a window manager, and the balloon.
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "x/xfixture.h"
+
+namespace qv::xtest {
+namespace {
+
+// Pixels of `box` (screen coordinates, both pictures are of the whole screen) that differ.
+long Differing(const Image24& a, const Image24& b, const Box& box) {
+  long n = 0;
+  for (int y = std::max(0, box.y); y < std::min({a.height, b.height, box.y + box.h}); ++y)
+    for (int x = std::max(0, box.x); x < std::min({a.width, b.width, box.x + box.w}); ++x) n += a.at(x, y) != b.at(x, y);
+  return n;
+}
+
+class MenuTest : public XFixture {
+ protected:
+  // Starts under openbox with the pointer at (400, 300) and waits for the character.
+  xcb_window_t StartCharacter(const std::string& draws) {
+    StartX(true);
+    if (!folder_.exists("qv01.ini")) CopyStarterFiles();
+    xdo_->move(400, 300);
+    program_ = &Start(draws);
+    return WaitWindow(*program_, "QUOVASK");
+  }
+  Program* program_ = nullptr;
+};
+
+TEST_F(MenuTest, RightPressShowsFiveEntriesAndHoldsTheCharacterStill) {
+  const xcb_window_t w = StartCharacter(WalkDownRight);
+  ASSERT_NE(w, 0u);
+  Program& p = *program_;
+  const Box start = GeometryOf(w);
+  ASSERT_TRUE(WaitUntil([&] { return GeometryOf(w).x > start.x; }, 3s)) << "the walk does not move";
+  const std::string ini = folder_.read("qv01.ini"), speech = folder_.read("qv_s01.txt");
+
+  ASSERT_TRUE(OpenMenu(p, w));
+  EXPECT_EQ(p.menuLines(), std::vector<std::string>{"menu-shown always-on-top=off entries=" + MenuEntries});
+  const auto popups = d_->popupMenus(p.pid());
+  ASSERT_EQ(popups.size(), 1u);
+  const Box menu = GeometryOf(popups[0]);
+  const auto shown = Screenshot(*x_, ScreenPath("menu"));
+  ASSERT_TRUE(shown);
+
+  // No tick while the menu is open: neither a step nor a new frame.
+  const Box held = GeometryOf(w);
+  const Mask heldShape = ShapeOf(w);
+  EXPECT_TRUE(HoldsFor([&] { return GeometryOf(w) == held && ShapeOf(w) == heldShape; }, 2s))
+      << "the character went on while the menu was open";
+
+  xdo_->key("Escape");
+  ASSERT_TRUE(WaitUntil([&] { return d_->popupMenus(p.pid()).empty(); })) << "Esc leaves the menu open";
+  const auto closed = Screenshot(*x_, ScreenPath("menu-closed"));
+  ASSERT_TRUE(closed);
+  EXPECT_GT(Differing(*shown, *closed, menu), long{menu.w} * menu.h / 2) << "the menu was not drawn";
+
+  EXPECT_TRUE(WaitUntil([&] { return GeometryOf(w).x > held.x; }, 3s)) << "the walk does not go on after Esc";
+  EXPECT_EQ(folder_.read("qv01.ini"), ini);
+  EXPECT_EQ(folder_.read("qv_s01.txt"), speech);
+}
+
+TEST_F(MenuTest, AlwaysOnTopTogglesTheWindowAndStoresTheChoice) {
+  folder_.write("qv01.ini", "[INIDATA]\r\nSWP=of\r\nST=4\r\nKT=9\r\nTC=5\r\n");
+  const xcb_window_t w = StartCharacter(StandStill);
+  ASSERT_NE(w, 0u);
+  Program& p = *program_;
+  ASSERT_TRUE(WaitUntil([&] { return d_->hasNetWmState(w, "_NET_WM_STATE_SKIP_TASKBAR"); }));
+  ASSERT_FALSE(d_->hasNetWmState(w, "_NET_WM_STATE_ABOVE"));
+  const std::string started = folder_.read("qv01.ini");
+
+  const struct {
+    const char* probe;  // what the menu shows before the choice
+    bool above;         // after it
+    std::string file;
+  } steps[] = {
+      {"off", true, ReplaceOnce(started, "SWP=of", "SWP=on")},
+      {"on", false, started},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.probe);
+    ASSERT_TRUE(OpenMenu(p, w));
+    EXPECT_EQ(p.menuLines().back(), std::string("menu-shown always-on-top=") + step.probe + " entries=" + MenuEntries);
+    xdo_->key("s");
+    ASSERT_TRUE(WaitUntil([&] { return d_->popupMenus(p.pid()).size() == 2; })) << "no submenu";
+    xdo_->key("Return");
+    EXPECT_TRUE(WaitUntil([&] { return d_->hasNetWmState(w, "_NET_WM_STATE_ABOVE") == step.above; }));
+    EXPECT_TRUE(WaitUntil([&] { return folder_.read("qv01.ini") == step.file; })) << folder_.read("qv01.ini");
+    EXPECT_TRUE(WaitUntil([&] { return d_->popupMenus(p.pid()).empty(); }));
+    EXPECT_FALSE(FramesWithOutline(ShapeOf(w)).empty()) << "the toggle lost the outline";
+    EXPECT_TRUE(d_->hasNetWmState(w, "_NET_WM_STATE_SKIP_TASKBAR")) << "the toggle brought a taskbar entry";
+  }
+}
+
+TEST_F(MenuTest, QuitEndsAtOnceAndLeavesBothFiles) {
+  const xcb_window_t w = StartCharacter(StandStill);
+  ASSERT_NE(w, 0u);
+  Program& p = *program_;
+  const std::string ini = folder_.read("qv01.ini"), speech = folder_.read("qv_s01.txt");
+
+  ASSERT_TRUE(OpenMenu(p, w));
+  xdo_->key("x");
+  ASSERT_TRUE(p.process().waitExit(5s)) << "still running after 終了";
+  const int st = *p.process().status();
+  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+  EXPECT_EQ(folder_.read("qv01.ini"), ini);
+  EXPECT_EQ(folder_.read("qv_s01.txt"), speech);
+
+  Program& again = Start(StandStill);
+  EXPECT_NE(WaitWindow(again, "QUOVASK"), 0u) << "no start after quitting";
+}
+
+TEST_F(MenuTest, MiddlePressDoesNothing) {
+  const xcb_window_t w = StartCharacter(StandStill);
+  ASSERT_NE(w, 0u);
+  Program& p = *program_;
+  const Box g = GeometryOf(w);
+  PressOnFigure(w, 2);
+  EXPECT_TRUE(HoldsFor(
+      [&] { return p.menuLines().empty() && d_->popupMenus(p.pid()).empty() && !p.process().exited() && GeometryOf(w) == g; },
+      1500ms));
+  EXPECT_TRUE(OpenMenu(p, w)) << "the same place takes no right press either";
+}
+
+// --- dragging
+
+struct DragCase {
+  const char* name;
+  bool windowManager;
+  int dx, dy;         // the pointer's way; it stops at the screen's edge
+  bool pastLeftEdge;  // the window ends at x < 0 and the next tick puts it at 0
+};
+
+class DragTest : public XFixture, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(DragTest, LeftDragMovesTheWindow) {
+  const DragCase& c = GetParam();
+  StartX(c.windowManager);
+  CopyStarterFiles();
+  xdo_->move(400, 300);
+  Program& p = Start(StandStill);
+  const xcb_window_t w = WaitWindow(p, "QUOVASK");
+  ASSERT_NE(w, 0u);
+  const Box g0 = GeometryOf(w);
+  const auto [px, py] = InnerPixel(ShapeOf(w));
+  const int sx = g0.x + px, sy = g0.y + py;
+  const int ex = std::max(0, sx + c.dx), ey = sy + c.dy;
+  const Box target{ex - px, ey - py, g0.w, g0.h};
+  ASSERT_EQ(target.x < 0, c.pastLeftEdge);
+
+  xdo_->move(sx, sy);
+  xdo_->down(1);
+  for (int i = 1; i <= 4; ++i) xdo_->move(sx + (ex - sx) * i / 4, sy + (ey - sy) * i / 4);
+  if (!c.pastLeftEdge) {
+    EXPECT_TRUE(WaitUntil([&] { return GeometryOf(w) == target; }, 5s))
+        << "at " << GeometryOf(w).x << "," << GeometryOf(w).y;
+  }
+  xdo_->up(1);
+
+  if (c.pastLeftEdge) {
+    EXPECT_TRUE(WaitUntil([&] { return GeometryOf(w).x == 0 && GeometryOf(w).y == target.y; }, 3s))
+        << "at " << GeometryOf(w).x << "," << GeometryOf(w).y;
+  } else {
+    EXPECT_TRUE(HoldsFor([&] { return GeometryOf(w) == target; }, 1s))
+        << "the window left the place the drag put it: " << GeometryOf(w).x << "," << GeometryOf(w).y;
+  }
+  EXPECT_TRUE(p.menuLines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(X, DragTest,
+                         ::testing::Values(DragCase{"WindowManager", true, 200, 100, false},
+                                           DragCase{"NoWindowManager", false, 200, 100, false},
+                                           DragCase{"WindowManagerPastLeftEdge", true, -1000, 50, true},
+                                           DragCase{"NoWindowManagerPastLeftEdge", false, -1000, 50, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- the balloon
+
+class BalloonTest : public XFixture {
+ protected:
+  // Speaks at the second tick with the pointer at (400, 400); after the balloon a walk of
+  // one pixel down and right per tick, which shows whether ticks run under the balloon.
+  void OpenBalloon(const std::string& settings = "") {
+    StartX(true);
+    CopyStarterFiles();
+    if (!settings.empty()) folder_.write("qv01.ini", settings);
+    xdo_->move(400, 400);
+    program_ = &Start(SpeakDate + ",0.5,0.99,0.99,0.99");
+    character_ = WaitWindow(*program_, "QUOVASK");
+    ASSERT_NE(character_, 0u);
+    balloon_ = WaitWindow(*program_, "Form2", 5s);
+    ASSERT_NE(balloon_, 0u) << "no balloon";
+  }
+  bool BalloonGone() { return d_->findViewable("Form2").empty(); }
+  static Mask SmallBalloon() {
+    return PictureOutline(SourceDir() / "assets/balloon_small.bmp", 258, 159).value_or(Mask{});
+  }
+
+  Program* program_ = nullptr;
+  xcb_window_t character_ = 0, balloon_ = 0;
+};
+
+TEST_F(BalloonTest, OpensAboveTheCharacterCutToTheSmallBalloonAndClosesOnAPress) {
+  OpenBalloon();
+  const Box c = GeometryOf(character_);
+  EXPECT_EQ(c, (Box{400, 400, 32, 32}));
+  EXPECT_EQ(GeometryOf(balloon_), (Box{c.x - 87, c.y - 122, 258, 159}));
+  ASSERT_GT(SmallBalloon().count(), 0) << "the small balloon picture does not decode";
+  EXPECT_EQ(ShapeOf(balloon_), SmallBalloon()) << "the two-row date remark is not on the small balloon";
+  EXPECT_FALSE(d_->hasNetWmState(balloon_, "_NET_WM_STATE_ABOVE"));
+
+  const std::filesystem::path shot = ScreenPath("balloon");
+  ASSERT_TRUE(Screenshot(*x_, shot, Box{c.x - 87 - 12, c.y - 122 - 12, 258 + 24, 122 + 32 + 24}));
+  if (const char* docs = std::getenv("QV_WRITE_DOCS"); docs && std::string(docs) == "1")
+    std::filesystem::copy_file(shot, SourceDir() / "docs/balloon.png",
+                               std::filesystem::copy_options::overwrite_existing);
+
+  PressOnFigure(balloon_, 1);
+  EXPECT_TRUE(WaitUntil([&] { return BalloonGone(); }, 2s)) << "a press leaves the balloon open";
+  EXPECT_TRUE(program_->menuLines().empty());
+  EXPECT_FALSE(program_->process().exited());
+  EXPECT_TRUE(WaitUntil([&] { return GeometryOf(character_).x > c.x; }, 3s)) << "no tick after the balloon";
+}
+
+TEST_F(BalloonTest, CountdownClosesItWhileTheCharacterStands) {
+  OpenBalloon();
+  const Box c = GeometryOf(character_);
+  EXPECT_TRUE(HoldsFor([&] { return !BalloonGone() && GeometryOf(character_) == c; }, 2s))
+      << "the character moved under its balloon, or the balloon closed early";
+  EXPECT_TRUE(WaitUntil([&] { return BalloonGone(); }, 15s)) << "the countdown does not close the balloon";
+  EXPECT_FALSE(program_->process().exited());
+  EXPECT_TRUE(WaitUntil([&] { return GeometryOf(character_).x > c.x; }, 3s)) << "no tick after the balloon";
+}
+
+TEST_F(BalloonTest, FollowsAlwaysOnTopAndKeepsItsOutline) {
+  OpenBalloon("[INIDATA]\r\nSWP=on\r\nST=4\r\n");
+  EXPECT_TRUE(WaitUntil([&] { return d_->hasNetWmState(balloon_, "_NET_WM_STATE_ABOVE"); }, 2s));
+  EXPECT_TRUE(WaitUntil([&] { return ShapeOf(balloon_) == SmallBalloon(); }, 1s))
+      << "the topmost balloon is not cut to its picture";
+  PressOnFigure(balloon_, 3);
+  EXPECT_TRUE(WaitUntil([&] { return BalloonGone(); }, 2s)) << "a right press leaves the balloon open";
+  EXPECT_TRUE(program_->menuLines().empty()) << "a press on the balloon opened the menu";
+}
+
+}  // namespace
+}  // namespace qv::xtest
