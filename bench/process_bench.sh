@@ -68,8 +68,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
-now_us() { echo "${EPOCHREALTIME/./}"; }
-
 # --- the display --------------------------------------------------------------------------
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 started+=($!)
@@ -83,29 +81,25 @@ for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 
 xdotool mousemove 960 540
 
 # A fresh folder holding a copy of the program and its starter files, with a private
-# runtime folder so that its single-instance lock is its own.
+# runtime folder so that its single-instance lock is its own; made before the clock starts.
 n_dirs=0
-prepare() {  # prepare BINARY FOLDER
-  local d=$2
-  mkdir -p "$d"
-  cp "$build/$1" "$d/$1"
-  cp "$src/assets/starter/qv_s01.txt" "$src/assets/starter/qv01.ini" "$d/"
-  mkdir -m 700 "$d/xdg"
+prepare() {  # prepare KIND: the folder in $prepared
+  prepared=$work/run$((++n_dirs))
+  mkdir -p "$prepared"
+  [ "$1" = oneko ] && return
+  cp "$build/$1" "$prepared/$1"
+  cp "$src/assets/starter/qv_s01.txt" "$src/assets/starter/qv01.ini" "$prepared/"
+  mkdir -m 700 "$prepared/xdg"
 }
-# launch KIND [ENV=VALUE...]: starts the program, its pid in $launched (exec keeps the pid)
+# launch KIND FOLDER [NAME=VALUE...]: starts the program, its pid in $launched (exec keeps it)
 launch() {
-  local kind=$1 d=$work/run$((++n_dirs))
-  shift
+  local kind=$1 d=$2 kv
+  shift 2
   case $kind in
-    oneko)
-      mkdir -p "$d"
-      (cd "$d" && exec "$oneko_bin" -name oneko) >"$d/log" 2>&1 & ;;
-    *)
-      prepare "$kind" "$d"
-      (cd "$d" && exec env XDG_RUNTIME_DIR="$d/xdg" "$@" "./$kind") >"$d/log" 2>&1 & ;;
+    oneko) (cd "$d" && exec "$oneko_bin" -name oneko) >"$d/log" 2>&1 & ;;
+    *) (cd "$d" && export XDG_RUNTIME_DIR="$d/xdg" && for kv in "$@"; do export "${kv?}"; done && exec "./$kind") >"$d/log" 2>&1 & ;;
   esac
   launched=$!
-  launched_dir=$d
   started+=("$launched")
 }
 forget() {  # forget PID: stop it and drop it from the list
@@ -114,12 +108,10 @@ forget() {  # forget PID: stop it and drop it from the list
   for p in "${started[@]}"; do [ "$p" = "$pid" ] || keep+=("$p"); done
   started=("${keep[@]}")
 }
-window_name() { case $1 in oneko) echo oneko ;; *) echo QUOVASK ;; esac; }
-viewable() { xwininfo -name "$1" 2>/dev/null | grep -q 'IsViewable'; }
 # viewable_of PROG PID: Qt names its window's owner, oneko's window carries only its name.
 viewable_of() {
   case $1 in
-    oneko) viewable oneko ;;
+    oneko) xwininfo -name oneko 2>/dev/null | grep -q 'IsViewable' ;;
     *) [ -n "$(xdotool search --onlyvisible --pid "$2" --name '^QUOVASK$' 2>/dev/null)" ] ;;
   esac
 }
@@ -127,42 +119,53 @@ viewable_of() {
 median() { sort -g | awk '{v[NR] = $1} END {if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 # --- time to the first window ---------------------------------------------------------------
-# Polls xwininfo from the spawn until the window is viewable (mapped, with openbox's frame);
-# one poll costs a few ms, which bounds the resolution (its mean is reported).
+# xev on the root window prints each top-level map as the server makes it: openbox's frame
+# around the character (mapped once the character is inside), or oneko's own window. Only
+# one program starts at a time, so the first map after the spawn is its window; polling
+# with a client per try would cost several ms a try and load the server while it starts.
+exec 4< <(exec stdbuf -oL xev -root -event substructure)
+xev_pid=$!
+started+=("$xev_pid")
+sleep 0.3
 progs=(quovask quovask-test oneko)
 declare -A env_of=([quovask]="" [quovask-test]="QV_TEST_SEED=1" [oneko]="")
 declare -A label=([quovask]="quovask (shipped, clock seed)" [quovask-test]="quovask-test (QV_TEST_SEED=1)" [oneko]="oneko")
 : >"$work/starts"
 for prog in "${progs[@]}"; do
-  name=$(window_name "$prog")
   for ((i = 1; i <= starts; i++)); do
-    t0=$(now_us)
+    prepare "$prog"
+    while read -r -t 0.05 _ <&4; do :; done
+    t0=${EPOCHREALTIME/./}
     # shellcheck disable=SC2086
-    launch "$prog" ${env_of[$prog]}
-    polls=0
+    launch "$prog" "$prepared" ${env_of[$prog]}
     ms=timeout
-    while :; do
-      polls=$((polls + 1))
-      if viewable "$name"; then ms=$(( ($(now_us) - t0) / 1000 )); break; fi
-      kill -0 "$launched" 2>/dev/null || { ms=exited; break; }
-      [ $(( $(now_us) - t0 )) -lt 5000000 ] || break
+    while IFS= read -r -t 5 line <&4; do
+      case $line in MapNotify*) t1=${EPOCHREALTIME/./}; ms=$(awk -v d=$((t1 - t0)) 'BEGIN {printf "%.1f", d / 1000}'); break ;; esac
     done
-    t1=$(now_us)
-    echo "$prog $i $ms $(( (t1 - t0) / polls ))" >>"$work/starts"
+    # The map seen must be the program's own window.
+    if [ "$ms" != timeout ]; then
+      for _ in $(seq 20); do viewable_of "$prog" "$launched" && break; sleep 0.05; done
+      viewable_of "$prog" "$launched" || ms="unknown-map"
+    fi
+    kill -0 "$launched" 2>/dev/null || ms="exited"
+    echo "$prog $i $ms" >>"$work/starts"
     forget "$launched"
-    rm -rf "$launched_dir"
+    rm -rf "$prepared"
     # A window that does not come once will not come the next time either.
     [ "$ms" != timeout ] || break
   done
 done
+forget "$xev_pid"
+exec 4<&-
 
 # --- wandering, all three at once -----------------------------------------------------------
 declare -A pid_of dir_of
 for prog in "${progs[@]}"; do
+  prepare "$prog"
   # shellcheck disable=SC2086
-  launch "$prog" ${env_of[$prog]}
+  launch "$prog" "$prepared" ${env_of[$prog]}
   pid_of[$prog]=$launched
-  dir_of[$prog]=$launched_dir
+  dir_of[$prog]=$prepared
 done
 # The same pointer script for everyone: a fixed tour, one hop every 2 s.
 (
@@ -197,9 +200,9 @@ alive() {
 declare -A a0 b0
 for ((w = 1; w <= windows; w++)); do
   for prog in "${progs[@]}"; do alive "${pid_of[$prog]}" "$prog"; a0[$prog]=$(cpu_ticks "${pid_of[$prog]}"); b0[$prog]=$(sum_tasks "${pid_of[$prog]}"); done
-  t0=$(now_us)
+  t0=${EPOCHREALTIME/./}
   sleep "$secs"
-  t1=$(now_us)
+  t1=${EPOCHREALTIME/./}
   for prog in "${progs[@]}"; do
     pid=${pid_of[$prog]}
     alive "$pid" "$prog"
@@ -226,7 +229,7 @@ QV_SOURCE_DIR=$src "$qvbench" --benchmark_repetitions=3 --benchmark_report_aggre
 col() {  # col PROG FIELD_EXPR -> median over the windows
   awk -v p="$1" "\$2 == p {print $2}" "$work/windows.keep" | median
 }
-declare -A cpu cpus rss anon pss wake first poll
+declare -A cpu cpus rss anon pss wake first
 for prog in "${progs[@]}"; do
   cpu[$prog]=$(col "$prog" "\$4 / $clk * 3600e6 / \$3")
   cpus[$prog]=$(col "$prog" '$6 * 3.6 / $3')
@@ -234,8 +237,7 @@ for prog in "${progs[@]}"; do
   anon[$prog]=$(col "$prog" '$8 / 1024')
   pss[$prog]=$(col "$prog" '$9 / 1024')
   wake[$prog]=$(col "$prog" '$5 * 1e6 / $3')
-  first[$prog]=$(awk -v p="$prog" '$1 == p && $3 ~ /^[0-9]+$/ {print $3}' "$work/starts" | median)
-  poll[$prog]=$(awk -v p="$prog" '$1 == p {print $4 / 1000}' "$work/starts" | median)
+  first[$prog]=$(awk -v p="$prog" '$1 == p && $3 ~ /^[0-9.]+$/ {print $3}' "$work/starts" | median)
 done
 yesno() {  # yesno VALUE CONDITION
   if [ "$1" = nan ]; then echo "n/a"; else awk "BEGIN {if ($2) print \"met\"; else print \"MISSED\"}"; fi
@@ -249,7 +251,7 @@ num() { awk -v v="$1" -v f="$2" 'BEGIN {if (v == "nan") print "n/a"; else printf
   echo "versions: Qt $(dpkg-query -W -f '${Version}' libqt6core6 2>/dev/null || echo '?'), oneko $(dpkg-query -W -f '${Version}' oneko 2>/dev/null || echo '?'), Xvfb 1920x1080x24 + openbox"
   echo "method: $windows windows of $secs s, all three programs running at once on one display, the pointer hopping"
   echo "        every 2 s along a fixed tour; medians over the windows; first window: median of $starts starts,"
-  echo "        each from a fresh folder, spawn to IsViewable (xwininfo polling)"
+  echo "        each from a fresh folder, spawn to the map of its window (xev on the root)"
   echo
   if grep -q 'quovask.* no$' "$work/windows.keep"; then
     echo "WARNING: the character's window was not viewable at the end of a window; its figures may leave out"
@@ -260,14 +262,12 @@ num() { awk -v v="$1" -v f="$2" 'BEGIN {if (v == "nan") print "n/a"; else printf
   fi
   printf '%-31s %8s %8s %10s %10s %9s %8s %12s\n' program "CPU s/h" "(sched)" "wakeups/s" "VmRSS MiB" "Anon MiB" "Pss MiB" "1st win ms"
   for prog in "${progs[@]}"; do
-    fw=$(num "${first[$prog]}" '%.0f')
-    [ "$fw" = n/a ] || fw="$fw (±$(num "${poll[$prog]}" '%.0f'))"
+    fw=$(num "${first[$prog]}" '%.1f')
     printf '%-31s %8s %8s %10s %10s %9s %8s %12s\n' "${label[$prog]}" "$(num "${cpu[$prog]}" '%.2f')" "$(num "${cpus[$prog]}" '%.2f')" \
       "$(num "${wake[$prog]}" '%.1f')" "$(num "${rss[$prog]}" '%.1f')" "$(num "${anon[$prog]}" '%.1f')" \
       "$(num "${pss[$prog]}" '%.1f')" "$fw"
   done
-  echo "(CPU s/h: utime+stime, 10 ms ticks; (sched): the same from schedstat's ns, finer; 1st win: ± is the"
-  echo " mean time of one poll, the resolution; MiB = 1024 kB)"
+  echo "(CPU s/h: utime+stime, in 10 ms ticks; (sched): the same from schedstat's ns, finer; MiB = 1024 kB)"
   echo
   echo "aims                                    shipped    test build"
   for aim in cpu anon rss first; do
@@ -290,7 +290,7 @@ num() { awk -v v="$1" -v f="$2" 'BEGIN {if (v == "nan") print "n/a"; else printf
     echo "  NOTE: a window marked 'no' was not viewable at the end of that window (never mapped, or hidden)."
   fi
   echo
-  echo "starts (program, n, ms to viewable or 'timeout'/'exited', mean poll µs):"
+  echo "starts (program, n, ms from the spawn to the map, or timeout/exited/unknown-map):"
   sed 's/^/  /' "$work/starts"
   echo
   echo "largest anonymous mappings of the shipped program at the end (smaps):"

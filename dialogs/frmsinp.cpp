@@ -61,7 +61,7 @@ QString StoreFailureText(const qv::StoreResult& r, const std::string& path) {
 }  // namespace
 
 frmSInp::frmSInp(std::string appDir, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       appDir_(std::move(appDir)) {
   showMessage = [this](QMessageBox::Icon icon, const QString& text) {

@@ -125,10 +125,10 @@ TEST_P(StartSwpTest, AboveFromTheStartOnlyForOn) {
   Program& p = Start(StandStill);
   const xcb_window_t w = WaitWindow(p, "QUOVASK");
   ASSERT_NE(w, 0u);
-  EXPECT_EQ(d_->hasNetWmState(w, "_NET_WM_STATE_ABOVE"), c.above);
   EXPECT_TRUE(WaitUntil([&] { return !FramesWithOutline(ShapeOf(w)).empty(); }, 1s)) << "not cut to a frame";
   EXPECT_TRUE(WaitUntil([&] { return d_->hasNetWmState(w, "_NET_WM_STATE_SKIP_TASKBAR"); }))
       << "the window has a taskbar entry";
+  // The window manager has handled the requests of the start by now.
   EXPECT_EQ(d_->hasNetWmState(w, "_NET_WM_STATE_ABOVE"), c.above);
 
   ASSERT_TRUE(OpenMenu(p, w));
