@@ -7,6 +7,7 @@
 #include <QLockFile>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -101,22 +102,23 @@ int TwipsToPx(double twips, float factor) {
 }
 
 void SetZOrder(QWidget* w, InsertAfter where) {
-  w->winId();  // the window must exist for its z-order to be set
-  QWindow* win = w->windowHandle();
   if (where != InsertAfter::Top) {
     const bool top = where == InsertAfter::TopMost;
-    // QWidget::setWindowFlag would destroy and recreate the X window (losing its outline);
-    // the flag goes to the existing window, and the widget's copy is kept in step.
+    // QWidget::setWindowFlag would destroy and recreate the X window, losing its outline;
+    // the widget's copy of the flags is kept in step and the flag goes to the X window.
     w->overrideWindowFlags(top ? w->windowFlags() | Qt::WindowStaysOnTopHint
                                : w->windowFlags() & ~Qt::WindowStaysOnTopHint);
-    if (win) win->setFlag(Qt::WindowStaysOnTopHint, top);
+    if (w->isVisible()) {
+      if (QWindow* win = w->windowHandle()) win->setFlag(Qt::WindowStaysOnTopHint, top);
+    } else {
+      // A hidden window whose flags change gets a new X window from Qt when it is shown,
+      // and the old one's outline and id are lost; so the flag follows the showing.
+      QTimer::singleShot(0, w, [w, top] {
+        if (QWindow* win = w->windowHandle()) win->setFlag(Qt::WindowStaysOnTopHint, top);
+      });
+    }
   }
   if (w->isVisible()) w->raise();
-}
-
-bool IsTopMost(const QWidget* w) {
-  const QWindow* win = w->windowHandle();
-  return win && (win->flags() & Qt::WindowStaysOnTopHint);
 }
 
 void SetWindowRegion(QWidget* w, const Region& region) {

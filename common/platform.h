@@ -43,7 +43,6 @@ int TwipsToPx(double twips, float factor);
 enum class InsertAfter { Top, TopMost, NoTopMost };
 // One z-order change that keeps position and size.
 void SetZOrder(QWidget* window, InsertAfter where);
-bool IsTopMost(const QWidget* window);
 
 // Cuts the window to the region: only its pixels are drawn and take presses. An empty
 // region leaves nothing of the window, which is not the same as no region.

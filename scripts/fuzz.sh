@@ -27,6 +27,12 @@ cmake -S "$src" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang+
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_FUZZ=ON -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 
+# The targets' private folders go in one scratch folder, on tmpfs when there is one (fsync
+# costs nothing there); it goes away at the end even when a crash skipped a target's clean-up.
+scratch_base=/tmp
+[ -w /dev/shm ] && scratch_base=/dev/shm
+export QV_FUZZ_TMP=$(mktemp -d "$scratch_base/qvfuzz-XXXXXX")
+trap 'rm -rf "$QV_FUZZ_TMP"' EXIT
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 pids=()

@@ -72,5 +72,6 @@ done
 echo "killtest: $tries_run tries with $((tries_run - early)) killed after their first completed write;" \
   "$temps temporary settings file(s) left by the kills; $lags kill(s) between a line and its ST"
 [ "$failed" -eq 0 ] && rmdir "$work" 2>/dev/null || true
-echo "killtest: $tries_run tries, $passed passed, $failed failed"
+echo "killtest: $tries_run tries"
+echo "killtest: $passed passed, $failed failed"
 [ "$failed" -eq 0 ] && [ "$tries_run" -eq "$tries" ]

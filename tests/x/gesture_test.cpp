@@ -14,7 +14,8 @@ namespace {
 long Differing(const Image24& a, const Image24& b, const Box& box) {
   long n = 0;
   for (int y = std::max(0, box.y); y < std::min({a.height, b.height, box.y + box.h}); ++y)
-    for (int x = std::max(0, box.x); x < std::min({a.width, b.width, box.x + box.w}); ++x) n += a.at(x, y) != b.at(x, y);
+    for (int x = std::max(0, box.x); x < std::min({a.width, b.width, box.x + box.w}); ++x)
+      n += a.at(x, y) != b.at(x, y);
   return n;
 }
 
@@ -121,7 +122,9 @@ TEST_F(MenuTest, MiddlePressDoesNothing) {
   const Box g = GeometryOf(w);
   PressOnFigure(w, 2);
   EXPECT_TRUE(HoldsFor(
-      [&] { return p.menuLines().empty() && d_->popupMenus(p.pid()).empty() && !p.process().exited() && GeometryOf(w) == g; },
+      [&] {
+        return p.menuLines().empty() && d_->popupMenus(p.pid()).empty() && !p.process().exited() && GeometryOf(w) == g;
+      },
       1500ms));
   EXPECT_TRUE(OpenMenu(p, w)) << "the same place takes no right press either";
 }

@@ -31,8 +31,7 @@ TEST_F(StartTest, FigureAppearsAtThePointerCutToItsFrame) {
   // Frame 32 until the first tick, which starts ActAnim4 on slot 43.
   const std::vector<int> first = FramesWithOutline(ShapeOf(w));
   EXPECT_TRUE(Contains(first, 32) || Contains(first, 43)) << "first outline matches " << first.size() << " frames";
-  EXPECT_TRUE(HoldsFor([&] { return !FramesWithOutline(ShapeOf(w)).empty(); }, 1s))
-      << "an outline that is no frame's";
+  EXPECT_TRUE(HoldsFor([&] { return !FramesWithOutline(ShapeOf(w)).empty(); }, 1s)) << "an outline that is no frame's";
   EXPECT_TRUE(WaitUntil([&] { return d_->hasNetWmState(w, "_NET_WM_STATE_SKIP_TASKBAR"); }))
       << "the window has a taskbar entry";
 
@@ -79,11 +78,10 @@ TEST_P(StartFileTest, RaisesLaunchCountAndRecordsStartTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     X, StartFileTest,
-    ::testing::Values(
-        FileCase{"NoFile", std::nullopt, "[INIDATA]\r\nKT=2\r\nTC={TC}\r\n"},
-        FileCase{"KeepsEveryOtherByte",
-                 "; kept\r\n[OTHER]\r\nKT=7\r\n\r\n[INIDATA]\r\nSWP=of\r\nKT=41\r\nTC=123\r\nST=4\r\n",
-                 "; kept\r\n[OTHER]\r\nKT=7\r\n\r\n[INIDATA]\r\nSWP=of\r\nKT=42\r\nTC={TC}\r\nST=4\r\n"}),
+    ::testing::Values(FileCase{"NoFile", std::nullopt, "[INIDATA]\r\nKT=2\r\nTC={TC}\r\n"},
+                      FileCase{"KeepsEveryOtherByte",
+                               "; kept\r\n[OTHER]\r\nKT=7\r\n\r\n[INIDATA]\r\nSWP=of\r\nKT=41\r\nTC=123\r\nST=4\r\n",
+                               "; kept\r\n[OTHER]\r\nKT=7\r\n\r\n[INIDATA]\r\nSWP=of\r\nKT=42\r\nTC={TC}\r\nST=4\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- one instance at a time
@@ -207,14 +205,13 @@ TEST_P(WanderTest, MovesAndNeverLeavesTheScreen) {
   EXPECT_TRUE(moved);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    X, WanderTest,
-    ::testing::Values(
-        // Chase with the pointer at the window's corner: 4.5 pixels down and right per tick; then whatever seed 7 rolls.
-        WanderCase{"Chase", "0.0,0.5,0.5,0.5,0.5", "7"},
-        // Wander: one pixel down and right per tick; then seed 11.
-        WanderCase{"Wander", "0.9,0.5,0.5,0.99,0.99", "11"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(X, WanderTest,
+                         ::testing::Values(
+                             // Chase, the pointer at the window's corner: 4.5 px down-right per tick; then seed 7.
+                             WanderCase{"Chase", "0.0,0.5,0.5,0.5,0.5", "7"},
+                             // Wander: one pixel down and right per tick; then seed 11.
+                             WanderCase{"Wander", "0.9,0.5,0.5,0.99,0.99", "11"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qv::xtest

@@ -7,8 +7,11 @@ namespace fs = std::filesystem;
 
 void XFixture::TearDown() {
   if (!HasFailure()) return;
-  for (const auto& run : runs_)
-    std::cerr << "--- program " << run->pid() << " stdout:\n" << run->out() << "--- stderr:\n" << run->err();
+  for (const auto& run : runs_) {
+    std::cerr << "--- program " << run->pid();
+    if (run->process().exited()) std::cerr << " ended with wait status " << *run->process().status();
+    std::cerr << "\n--- stdout:\n" << run->out() << "--- stderr:\n" << run->err();
+  }
 }
 
 void XFixture::StartX(bool withWindowManager) {

@@ -1,13 +1,12 @@
 #include "x/xharness.h"
 
-#include <xcb/shape.h>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/shape.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -69,8 +68,13 @@ Process::Process(const SpawnOptions& o) {
   posix_spawnattr_setpgroup(&attr, 0);  // its own group, so that kill takes its children too
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
+  // Where it can, the child dies with this process, so that a test killed by its timeout
+  // leaves no X server or program behind.
+  std::vector<std::string> args = o.argv;
+  static const bool pdeathsig = access("/usr/bin/setpriv", X_OK) == 0;
+  if (pdeathsig) args.insert(args.begin(), {"/usr/bin/setpriv", "--pdeathsig", "KILL", "--"});
   std::vector<char*> argv, envp;
-  for (const auto& a : o.argv) argv.push_back(const_cast<char*>(a.c_str()));
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   for (const auto& e : o.env) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
@@ -113,11 +117,7 @@ int RunTool(std::vector<std::string> argv, const std::vector<std::string>& env, 
 
 std::vector<std::string> BaseEnv(const std::string& display, const fs::path& home) {
   std::vector<std::string> env{
-      "PATH=/usr/local/bin:/usr/bin:/bin",
-      "HOME=" + home.string(),
-      "LANG=C.UTF-8",
-      "TZ=UTC",
-      "NO_AT_BRIDGE=1",
+      "PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + home.string(), "LANG=C.UTF-8", "TZ=UTC", "NO_AT_BRIDGE=1",
   };
   if (!display.empty()) env.push_back("DISPLAY=" + display);
   return env;
@@ -153,7 +153,8 @@ XServer::XServer(const fs::path& logDir) {
     number.append(buf, static_cast<std::size_t>(n));
   }
   close(fds[0]);
-  if (number.find('\n') == std::string::npos) throw std::runtime_error("Xvfb did not start: " + ReadFile(logDir / "xvfb.log"));
+  if (number.find('\n') == std::string::npos)
+    throw std::runtime_error("Xvfb did not start: " + ReadFile(logDir / "xvfb.log"));
   display_ = ":" + number.substr(0, number.find('\n'));
 
   const bool up = WaitUntil([this] {
@@ -242,8 +243,8 @@ XDisplay::XDisplay(const std::string& display) {
 XDisplay::~XDisplay() { xcb_disconnect(c_); }
 
 xcb_atom_t XDisplay::atom(const char* name) {
-  auto r = Own(xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-                                     nullptr));
+  auto r = Own(
+      xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
   return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
@@ -286,8 +287,8 @@ std::optional<std::uint32_t> XDisplay::pid(xcb_window_t w) {
 }
 
 std::vector<xcb_atom_t> XDisplay::atoms(xcb_window_t w, const char* property) {
-  auto r = Own(xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
-                                      nullptr));
+  auto r = Own(xcb_get_property_reply(
+      c_, xcb_get_property(c_, 0, w, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr));
   if (!r || r->format != 32) return {};
   const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(r.p));
   return std::vector<xcb_atom_t>(v, v + xcb_get_property_value_length(r.p) / 4);
@@ -374,7 +375,6 @@ void Xdo::move(int x, int y) {
 }
 void Xdo::down(int button) { run({"mousedown", std::to_string(button)}); }
 void Xdo::up(int button) { run({"mouseup", std::to_string(button)}); }
-void Xdo::click(int button) { run({"click", std::to_string(button)}); }
 void Xdo::key(const std::string& name) { run({"key", name}); }
 
 namespace {
@@ -403,8 +403,9 @@ std::optional<Image24> Screenshot(const XServer& x, const fs::path& png, std::op
   const auto env = BaseEnv(x.display(), "/tmp");
   std::vector<std::string> args{"import", "-window", "root"};
   if (crop)
-    args.insert(args.end(), {"-crop", std::to_string(crop->w) + "x" + std::to_string(crop->h) + "+" +
-                                          std::to_string(crop->x) + "+" + std::to_string(crop->y),
+    args.insert(args.end(), {"-crop",
+                             std::to_string(crop->w) + "x" + std::to_string(crop->h) + "+" + std::to_string(crop->x) +
+                                 "+" + std::to_string(crop->y),
                              "+repage"});
   args.push_back(png.string());
   if (RunTool(args, env, 20s) != 0) return std::nullopt;
@@ -455,9 +456,7 @@ std::vector<int> FramesWithOutline(const Mask& shape) {
 
 // ---------------------------------------------------------------------------------------
 
-ProgramFolder::ProgramFolder() {
-  fs::copy_file(BinaryDir() / "quovask-test", exe());
-}
+ProgramFolder::ProgramFolder() { fs::copy_file(BinaryDir() / "quovask-test", exe()); }
 
 Program::Program(const ProgramFolder& folder, const fs::path& runtimeDir, const fs::path& logDir,
                  const std::string& display, const RunOptions& o) {

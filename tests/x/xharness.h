@@ -3,9 +3,8 @@
 // program started from a fresh folder of its own, driven with xdotool like a user would,
 // and what the X server reports about its windows. Every process started here is killed
 // and reaped when its owner goes, also when a test fails half-way.
-#include <xcb/xcb.h>
-
 #include <sys/types.h>
+#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdint>
@@ -47,7 +46,7 @@ struct SpawnOptions {
 class Process {
  public:
   explicit Process(const SpawnOptions& options);  // throws when the spawn fails
-  ~Process();  // SIGKILL to the child's process group, then reaped
+  ~Process();                                     // SIGKILL to the child's process group, then reaped
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
 
@@ -117,7 +116,6 @@ class XDisplay {
   XDisplay(const XDisplay&) = delete;
   XDisplay& operator=(const XDisplay&) = delete;
 
-  xcb_connection_t* connection() const { return c_; }
   xcb_window_t root() const { return root_; }
   xcb_atom_t atom(const char* name);
 
@@ -153,7 +151,6 @@ class Xdo {
   void move(int x, int y);  // also waits until X reports the pointer there
   void down(int button);
   void up(int button);
-  void click(int button);
   void key(const std::string& name);
 
  private:
@@ -162,9 +159,9 @@ class Xdo {
   XDisplay& display_;
 };
 
-// The whole screen: saved as PNG at `png` and handed back as pixels.
-std::optional<Image24> Screenshot(const XServer& x, const std::filesystem::path& png,
-                                  std::optional<Box> crop = {});
+// The screen (or the part `crop` names): saved as PNG at `png` and handed back as pixels
+// read from that file.
+std::optional<Image24> Screenshot(const XServer& x, const std::filesystem::path& png, std::optional<Box> crop = {});
 
 // ---------------------------------------------------------------------------------------
 // The pictures the outlines must match
@@ -191,8 +188,8 @@ class ProgramFolder : public test::TempDir {
 };
 
 struct RunOptions {
-  std::string draws;          // QV_TEST_DRAWS
-  std::string seed = "1";     // QV_TEST_SEED
+  std::string draws;                   // QV_TEST_DRAWS
+  std::string seed = "1";              // QV_TEST_SEED
   std::optional<std::string> display;  // default: the test's X server; "" unsets DISPLAY
 };
 
