@@ -51,6 +51,14 @@ void ReportMenu(qv::Form3* form3) {
   });
 }
 
+// Tells the tests each time the site would open, instead of starting a browser.
+void ReportSiteOpens(qv::Form3* form3) {
+  form3->setSiteOpener([](const QUrl& url) {
+    std::printf("open-site %s\n", url.toString().toUtf8().constData());
+    std::fflush(stdout);
+  });
+}
+
 }  // namespace
 #endif
 
@@ -69,6 +77,7 @@ int main(int argc, char** argv) {
   if (!form1.Form_Load()) return 0;
 #ifdef QV_TEST_BUILD
   ReportMenu(form1.form3());
+  ReportSiteOpens(form1.form3());
 #endif
   form1.show();
   qv::platform::HideFromTaskbar(&form1);

@@ -1,16 +1,13 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
-
-#include <stdlib.h>
 
 #include "balloon/layout.h"
 #include "balloon/speech.h"
 #include "common/appdir.h"
 #include "common/cp932.h"
 #include "common/speechtext.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -21,12 +18,8 @@ using namespace qv;
 class FullFolder {
  public:
   FullFolder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qvbench-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-    appDir_ = path_.string() + "/";
-    std::ofstream(appDir_ + SettingsFileName, std::ios::binary)
-        << "[INIDATA]\r\nSWP=of\r\nKT=12\r\nTC=1000\r\nST=" << MaxSpeechCount << "\r\n";
+    dir_.write(SettingsFileName, "[INIDATA]\r\nSWP=of\r\nKT=12\r\nTC=1000\r\nST=" +
+                                     std::to_string(MaxSpeechCount) + "\r\n");
     const std::u16string phrases[] = {u"こんにちは／今日もいい天気", u"ＡＢＣ１２３の歌",
                                       u"おなかがすいた／ごはんまだ？", u"ｶﾞﾝﾊﾞﾚ!／ｱﾄ少し", u"Hello world 2024"};
     std::string file;
@@ -36,18 +29,13 @@ class FullFolder {
       file += *EncodeCp932(line) + "\r\n";
     }
     bytes_ = file.size();
-    std::ofstream(appDir_ + SpeechFileName, std::ios::binary) << file;
+    dir_.write(SpeechFileName, file);
   }
-  ~FullFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& appDir() const { return appDir_; }
+  std::string appDir() const { return dir_.appDir(); }
   std::size_t bytes() const { return bytes_; }
 
  private:
-  std::filesystem::path path_;
-  std::string appDir_;
+  test::TempDir dir_;
   std::size_t bytes_ = 0;
 };
 

@@ -65,7 +65,7 @@ void Form3::ApplyOnTop(QWidget* window) const {
 void Form3::mnuEnd_Click() { platform::EndProgramNow(); }
 
 void Form3::mnuVer_Click() {
-  frmInfo dialog;
+  frmInfo dialog(siteOpener_);
   ApplyOnTop(&dialog);
   dialog.exec();
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The hidden menu host: owns the context menu and the always-on-top flag, which lives only
 // in the check mark of mnuSet01.
+#include <QUrl>
 #include <QWidget>
+
+#include <functional>
 
 #include <map>
 #include <string>
@@ -31,6 +34,9 @@ class Form3 : public QWidget {
   // ordinary windows.
   void ApplyOnTop(QWidget* window) const;
 
+  // How the version dialog opens the site; the desktop's browser unless set.
+  void setSiteOpener(std::function<void(const QUrl&)> opener) { siteOpener_ = std::move(opener); }
+
   void mnuEnd_Click();
   void mnuVer_Click();
   void mnuSI_Click();
@@ -43,6 +49,7 @@ class Form3 : public QWidget {
   std::string appDir_;
   QMenu* mnuFile_ = nullptr;
   std::map<MenuId, QAction*> items_;
+  std::function<void(const QUrl&)> siteOpener_;
 };
 
 }  // namespace qv
