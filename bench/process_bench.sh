@@ -42,7 +42,8 @@ done
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-cmake --build "$build" -j"$(nproc)" --target quovask quovask-test qvbench >/dev/null
+cmake --build "$build" -j"$(nproc)" --target quovask quovask-test qvbench >/dev/null ||
+  { echo "process_bench: the build in $build failed" >&2; exit 1; }
 qvbench=$build/bench/qvbench
 [ -x "$qvbench" ] || qvbench=$build/qvbench
 
@@ -209,8 +210,10 @@ for ((w = 1; w <= windows; w++)); do
     a1=$(cpu_ticks "$pid"); b1=$(sum_tasks "$pid")
     read -r c0 n0 <<<"${b0[$prog]}"; read -r c1 n1 <<<"$b1"
     mapped=no; viewable_of "$prog" "$pid" && mapped=yes
-    # window prog elapsed_us ticks ctxt sched_ns rss_kb anon_kb pss_kb threads mapped
-    echo "$w $prog $((t1 - t0)) $((a1 - a0[$prog])) $((c1 - c0)) $((n1 - n0)) $(status_kb "$pid" VmRSS) $(status_kb "$pid" RssAnon) $(pss_kb "$pid") $(status_kb "$pid" Threads) $mapped" >>"$work/windows"
+    # A font file is mapped once the first balloon has been drawn: memory steps up then.
+    spoke=no; grep -qE '\.(ttf|ttc|otf|pcf)' "/proc/$pid/maps" && spoke=yes
+    # window prog elapsed_us ticks ctxt sched_ns rss_kb anon_kb pss_kb threads mapped spoke
+    echo "$w $prog $((t1 - t0)) $((a1 - a0[$prog])) $((c1 - c0)) $((n1 - n0)) $(status_kb "$pid" VmRSS) $(status_kb "$pid" RssAnon) $(pss_kb "$pid") $(status_kb "$pid" Threads) $mapped $spoke" >>"$work/windows"
   done
 done
 # Where the anonymous memory of the shipped program sits, for the record.
@@ -253,7 +256,7 @@ num() { awk -v v="$1" -v f="$2" 'BEGIN {if (v == "nan") print "n/a"; else printf
   echo "        every 2 s along a fixed tour; medians over the windows; first window: median of $starts starts,"
   echo "        each from a fresh folder, spawn to the map of its window (xev on the root)"
   echo
-  if grep -q 'quovask.* no$' "$work/windows.keep"; then
+  if awk '$2 != "oneko" && $11 == "no" {f = 1} END {exit !f}' "$work/windows.keep"; then
     echo "WARNING: the character's window was not viewable at the end of a window; its figures may leave out"
     echo "         painting a visible window."
     [ -s "$src/assets/frames/frame00.bmp" ] ||
@@ -268,13 +271,19 @@ num() { awk -v v="$1" -v f="$2" 'BEGIN {if (v == "nan") print "n/a"; else printf
       "$(num "${pss[$prog]}" '%.1f')" "$fw"
   done
   echo "(CPU s/h: utime+stime, in 10 ms ticks; (sched): the same from schedstat's ns, finer; MiB = 1024 kB)"
+  for prog in quovask quovask-test; do
+    awk -v p="$prog" -v l="${label[$prog]}" '$2 == p {if ($7 > r) r = $7; if ($8 > a) a = $8; if ($12 == "yes") s = 1}
+      END {printf "largest over the windows, %s: VmRSS %.1f MiB, RssAnon %.1f MiB%s\n", l, r / 1024, a / 1024,
+           s ? "" : " (no balloon shown yet)"}' "$work/windows.keep"
+  done
   echo
   echo "aims                                    shipped    test build"
-  for aim in cpu anon rss first; do
+  for aim in cpu cpus anon rss first; do
     row=()
     for prog in quovask quovask-test; do
       case $aim in
         cpu) text="CPU per hour <= oneko's ($(num "${cpu[oneko]}" '%.2f') s)"; v=${cpu[$prog]}; cond="$v <= ${cpu[oneko]}" ;;
+        cpus) text="  the same by schedstat ($(num "${cpus[oneko]}" '%.2f') s)"; v=${cpus[$prog]}; cond="$v <= ${cpus[oneko]}" ;;
         anon) text="anonymous memory < 4 MiB"; v=${anon[$prog]}; cond="$v < 4" ;;
         rss) text="resident memory < 30 MiB"; v=${rss[$prog]}; cond="$v < 30" ;;
         first) text="first window within 60 ms"; v=${first[$prog]}; cond="$v <= 60" ;;
@@ -284,9 +293,10 @@ num() { awk -v v="$1" -v f="$2" 'BEGIN {if (v == "nan") print "n/a"; else printf
     printf '%-40s %-10s %s\n' "$text" "${row[0]}" "${row[1]}"
   done
   echo
-  echo "windows (elapsed s, CPU s/h from utime+stime and from schedstat, context switches, VmRSS/RssAnon/Pss kB, threads, window viewable at the end):"
-  awk -v clk="$clk" '{printf "  %d %-13s %6.2f  %8.2f %8.2f  %7d  %6d %6d %6s  %2d  %s\n", $1, $2, $3 / 1e6, $4 / clk * 3600e6 / $3, $6 / 1e3 * 3600 / $3, $5, $7, $8, $9, $10, $11}' "$work/windows.keep"
-  if grep -q ' no$' "$work/windows.keep"; then
+  echo "windows (elapsed s, CPU s/h from utime+stime and from schedstat, context switches, VmRSS/RssAnon/Pss kB,"
+  echo "threads, window viewable at the end, a font mapped = has spoken):"
+  awk -v clk="$clk" '{printf "  %d %-13s %6.2f  %8.2f %8.2f  %7d  %6d %6d %6s  %2d  %-3s %s\n", $1, $2, $3 / 1e6, $4 / clk * 3600e6 / $3, $6 / 1e3 * 3600 / $3, $5, $7, $8, $9, $10, $11, ($2 == "oneko" ? "" : $12)}' "$work/windows.keep"
+  if awk '$11 == "no" {f = 1} END {exit !f}' "$work/windows.keep"; then
     echo "  NOTE: a window marked 'no' was not viewable at the end of that window (never mapped, or hidden)."
   fi
   echo

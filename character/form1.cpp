@@ -82,8 +82,8 @@ void Form1::SetFrameRgn(int frameNo) { ShapeWindow(this, Picture1[frameNo], Fram
 
 void Form1::Timer1_Timer() {
   const TickResult r = engine_->tick(*world_, rng_);
-  move(x(), platform::TwipsToPx(r.newTop, twips_.y));
-  move(platform::TwipsToPx(r.newLeft, twips_.x), y());
+  // Top and Left in one move: the same place, and half the traffic with the X server.
+  move(platform::TwipsToPx(r.newLeft, twips_.x), platform::TwipsToPx(r.newTop, twips_.y));
   picture_ = Picture1[r.frameNo];
   update();
   SetFrameRgn(r.frameNo);

@@ -336,6 +336,33 @@ std::pair<int, int> XDisplay::pointer() {
   return r ? std::pair<int, int>{r->root_x, r->root_y} : std::pair<int, int>{-1, -1};
 }
 
+xcb_window_t XDisplay::inputFocus() {
+  auto r = Own(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+  return r ? r->focus : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+xcb_window_t XDisplay::parent(xcb_window_t w) {
+  auto r = Own(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr));
+  return r && w != root_ ? r->parent : xcb_window_t{0};
+}
+
+xcb_window_t XDisplay::topLevelOf(xcb_window_t w) {
+  for (xcb_window_t up = parent(w); up != 0 && up != root_; up = parent(w)) w = up;
+  return w;
+}
+
+void XDisplay::requestClose(xcb_window_t w) {
+  xcb_client_message_event_t ev{};
+  ev.response_type = XCB_CLIENT_MESSAGE;
+  ev.format = 32;
+  ev.window = w;
+  ev.type = atom("WM_PROTOCOLS");
+  ev.data.data32[0] = atom("WM_DELETE_WINDOW");
+  ev.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(c_, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
+  auto r = Own(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));  // a round trip
+}
+
 void XDisplay::paintRoot(std::uint32_t rgb) {
   xcb_change_window_attributes(c_, root_, XCB_CW_BACK_PIXEL, &rgb);  // a 24-bit TrueColor screen
   xcb_clear_area(c_, 0, root_, 0, 0, 0, 0);
@@ -376,6 +403,7 @@ void Xdo::move(int x, int y) {
 void Xdo::down(int button) { run({"mousedown", std::to_string(button)}); }
 void Xdo::up(int button) { run({"mouseup", std::to_string(button)}); }
 void Xdo::key(const std::string& name) { run({"key", name}); }
+void Xdo::type(const std::string& text) { run({"type", "--", text}); }
 
 namespace {
 

@@ -129,6 +129,12 @@ class XDisplay {
   std::optional<Box> geometry(xcb_window_t w);  // position on the screen
   std::optional<Mask> boundingShape(xcb_window_t w);
   std::pair<int, int> pointer();
+  // What a window manager's close box sends: WM_DELETE_WINDOW.
+  void requestClose(xcb_window_t w);
+  xcb_window_t inputFocus();
+  xcb_window_t parent(xcb_window_t w);  // 0 for the root or a window that is gone
+  // The window manager's frame around a client: its ancestor just below the root.
+  xcb_window_t topLevelOf(xcb_window_t w);
   void paintRoot(std::uint32_t rgb);  // a plain desktop for the screenshots
 
   // Viewable windows with this name (and this owner, when given).
@@ -152,6 +158,7 @@ class Xdo {
   void down(int button);
   void up(int button);
   void key(const std::string& name);
+  void type(const std::string& text);  // as typed on the keyboard, into the focused window
 
  private:
   void run(std::vector<std::string> args);

@@ -1,0 +1,387 @@
+// The menu's two dialogs on real windows under openbox. The speech input dialog: what a
+// store writes, the solidus filter, the empty store, closing it and the character going on.
+// The version dialog: its place and size, its keys, the clicks that open the site and
+// those that do nothing. For both: the window hints and always on top.
+#include <algorithm>
+#include <sstream>
+#include <iostream>
+
+#include "buildinfo.h"
+#include "x/xfixture.h"
+
+namespace qv::xtest {
+namespace {
+
+// Wander, then three ActAnim4 rolls: 40.8 s of standing, longer than any case here.
+const std::string StandLong = "0.9,0.1,0.1,0.1";
+
+const std::string SpeechTitle = "セリフ入力フォーム";
+const std::string VersionTitle = "バージョン情報";
+
+// A control's centre in the client area, in pixels (the speech dialog's twips / 15).
+struct Spot {
+  int x, y;
+};
+constexpr Spot StoreButton{88 + 65 / 2, 272 + 25 / 2};  // Command1 "入　力"
+constexpr Spot TopBox{64 + 241 / 2, 104 + 18 / 2};      // Text1(0)
+constexpr Spot SiteButton{152 + 145 / 2, 80 + 25 / 2};  // Command1 with the site address
+constexpr Spot Logo{208 + 63 / 2, 120 + 16 / 2};        // ImgHpLogo
+
+// Code page 932.
+const std::string Sep = "\x81\x5e";  // "／"
+std::string Seps(int n) {
+  std::string s;
+  while (n-- > 0) s += Sep;
+  return s;
+}
+
+// The Motif window-manager hints: flags, functions, decorations.
+constexpr std::uint32_t MwmHintsFunctions = 1, MwmHintsDecorations = 2;
+constexpr std::uint32_t MwmFuncAll = 1, MwmFuncMinimize = 8, MwmFuncMaximize = 16, MwmFuncClose = 32;
+constexpr std::uint32_t MwmDecorAll = 1, MwmDecorMinimize = 32, MwmDecorMaximize = 64;
+
+// What the hints leave to the user: unflagged functions are all of them, and the "all" bit
+// turns the listed ones into those taken away.
+std::uint32_t EffectiveFunctions(const std::vector<std::uint32_t>& hints) {
+  constexpr std::uint32_t Everything = 0x3e;
+  if (hints.size() < 2 || !(hints[0] & MwmHintsFunctions)) return Everything;
+  return hints[1] & MwmFuncAll ? Everything & ~hints[1] : hints[1];
+}
+
+class DialogTest : public XFixture {
+ protected:
+  // The character under openbox at (40, 600), away from where both dialogs open; `settings`
+  // replaces the starter settings file when given.
+  void StartCharacter(const std::string& draws = StandLong, const std::string& settings = "") {
+    StartX(true);
+    CopyStarterFiles();
+    if (!settings.empty()) folder_.write("qv01.ini", settings);
+    xdo_->move(40, 600);
+    p_ = &Start(draws);
+    character_ = WaitWindow(*p_, "QUOVASK");
+    ASSERT_NE(character_, 0u) << "no character window";
+    ini_ = folder_.read("qv01.ini");
+    speech_ = folder_.read("qv_s01.txt");
+  }
+
+  // Chooses the menu item by its access key; the dialog's window once it has the keyboard.
+  xcb_window_t OpenDialog(const char* key, const std::string& title) {
+    if (!OpenMenu(*p_, character_)) {
+      ADD_FAILURE() << "no menu";
+      return 0;
+    }
+    xdo_->key(key);
+    const xcb_window_t w = WaitWindow(*p_, title);
+    if (w == 0)
+      ADD_FAILURE() << "no window " << title;
+    else if (!WaitUntil([&] { return d_->inputFocus() == w; }, 5s))
+      ADD_FAILURE() << title << " never gets the keyboard";
+    return w;
+  }
+
+  void Click(xcb_window_t w, Spot s) {
+    const Box c = GeometryOf(w);
+    xdo_->move(c.x + s.x, c.y + s.y);
+    xdo_->down(1);
+    xdo_->up(1);
+  }
+
+  bool Gone(const std::string& title) { return d_->findViewable(title, p_->pid()).empty(); }
+  // Closed, not merely hidden or iconified: the X window is destroyed.
+  bool Destroyed(xcb_window_t w) { return !d_->geometry(w); }
+
+  std::vector<std::string> SiteLines() const {
+    std::vector<std::string> out;
+    std::istringstream in(p_->out());
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("open-site", 0) == 0) out.push_back(line);
+    return out;
+  }
+
+  Program* p_ = nullptr;
+  xcb_window_t character_ = 0;
+  std::string ini_, speech_;  // as the start left them
+};
+
+// --- the speech input dialog
+
+struct StoreCase {
+  const char* name;
+  bool clickTopBox;  // else the keys go where the focus starts
+  const char* moves;  // keys pressed before the typing, when set
+  const char* typed;
+  std::string line;  // what the store appends, without its CR LF
+};
+
+class SpeechStoreTest : public DialogTest, public ::testing::WithParamInterface<StoreCase> {};
+
+TEST_P(SpeechStoreTest, AppendsTheLineRaisesTheCountAndEmptiesTheBoxes) {
+  const StoreCase& c = GetParam();
+  StartCharacter();
+  ASSERT_NE(ini_.find("ST=4\r\n"), std::string::npos) << ini_;
+  const xcb_window_t dlg = OpenDialog("i", SpeechTitle);
+  ASSERT_NE(dlg, 0u);
+  EXPECT_EQ(GeometryOf(dlg).w, 312);
+  EXPECT_EQ(GeometryOf(dlg).h, 305);
+
+  if (c.clickTopBox) Click(dlg, TopBox);
+  if (c.moves) xdo_->key(c.moves);
+  xdo_->type(c.typed);
+  Click(dlg, StoreButton);
+  std::string speech = speech_ + c.line + "\r\n";
+  EXPECT_TRUE(WaitUntil([&] { return folder_.read("qv_s01.txt") == speech; }))
+      << "the speech file ends with: " << folder_.read("qv_s01.txt").substr(speech_.size());
+  EXPECT_TRUE(WaitUntil([&] { return folder_.read("qv01.ini") == ReplaceOnce(ini_, "ST=4\r\n", "ST=5\r\n"); }))
+      << folder_.read("qv01.ini");
+
+  // Every box was emptied: a letter in the top box alone makes a one-row line.
+  Click(dlg, TopBox);
+  xdo_->type("z");
+  Click(dlg, StoreButton);
+  speech += "\x82\x9a\r\n";  // "ｚ"
+  EXPECT_TRUE(WaitUntil([&] { return folder_.read("qv_s01.txt") == speech; }))
+      << "the speech file ends with: " << folder_.read("qv_s01.txt").substr(speech_.size());
+  EXPECT_TRUE(WaitUntil([&] { return folder_.read("qv01.ini") == ReplaceOnce(ini_, "ST=4\r\n", "ST=6\r\n"); }))
+      << folder_.read("qv01.ini");
+  EXPECT_FALSE(Gone(SpeechTitle)) << "a store closed the dialog";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    X, SpeechStoreTest,
+    ::testing::Values(
+        // Six empty rows above the bottom box, then "Ｈｉ　１２".
+        StoreCase{"FocusStartsInTheBottomBox", false, nullptr, "Hi 12",
+                  Seps(6) + "\x82\x67\x82\x89\x81\x40\x82\x50\x82\x51"},
+        // The tab order runs up the boxes: five empty rows, then "ｑ".
+        StoreCase{"TabGoesToTheBoxAbove", false, "Tab", "q", Seps(5) + "\x82\x91"},
+        // The "/" keystroke is undone, the letters around it stay: "ａｂ".
+        StoreCase{"SlashKeystrokeIsUndone", true, nullptr, "a/b", "\x82\x81\x82\x82"},
+        // The same for the full-width solidus, typed between full-width letters: "ｃｄ".
+        StoreCase{"FullWidthSolidusKeystrokeIsUndone", true, nullptr, "ｃ／ｄ", "\x82\x83\x82\x84"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class SpeechDialogTest : public DialogTest {};
+
+TEST_F(SpeechDialogTest, EmptyStoreShowsTheMessageAndChangesNothing) {
+  StartCharacter();
+  const xcb_window_t dlg = OpenDialog("i", SpeechTitle);
+  ASSERT_NE(dlg, 0u);
+  Click(dlg, StoreButton);
+
+  // The message box carries the program's title, as the character window does.
+  xcb_window_t box = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (xcb_window_t w : d_->findViewable("QUOVASK", p_->pid()))
+      if (w != character_) box = w;
+    return box != 0;
+  })) << "no message box";
+  ASSERT_TRUE(WaitUntil([&] { return d_->inputFocus() == box; }, 5s)) << "the message box never gets the keyboard";
+  EXPECT_FALSE(Gone(SpeechTitle));
+  xdo_->key("Return");
+  EXPECT_TRUE(WaitUntil([&] { return Destroyed(box); })) << "Return leaves the message box open";
+  EXPECT_TRUE(HoldsFor([&] { return !Gone(SpeechTitle) && d_->findViewable("QUOVASK", p_->pid()).size() == 1; }, 1s))
+      << "the dialog closed with the message box, or another one came";
+  EXPECT_EQ(folder_.read("qv_s01.txt"), speech_);
+  EXPECT_EQ(folder_.read("qv01.ini"), ini_);
+}
+
+TEST_F(SpeechDialogTest, EnterAndEscDoNothing) {
+  StartCharacter();
+  const xcb_window_t dlg = OpenDialog("i", SpeechTitle);
+  ASSERT_NE(dlg, 0u);
+  xdo_->type("x");
+  for (const char* key : {"Return", "Escape", "KP_Enter"}) xdo_->key(key);
+  EXPECT_TRUE(HoldsFor([&] { return !Destroyed(dlg) && folder_.read("qv_s01.txt") == speech_; }, 1s))
+      << "a key closed the dialog or stored";
+  // The text is still in the bottom box: six empty rows, then "ｘ".
+  Click(dlg, StoreButton);
+  EXPECT_TRUE(WaitUntil([&] { return folder_.read("qv_s01.txt") == speech_ + Seps(6) + "\x82\x98\r\n"; }))
+      << "the speech file ends with: " << folder_.read("qv_s01.txt").substr(speech_.size());
+}
+
+struct CloseCase {
+  const char* name;
+  bool closeBox;  // else Alt+F4
+};
+
+class SpeechCloseTest : public DialogTest, public ::testing::WithParamInterface<CloseCase> {
+ protected:
+  // The close box: the rightmost button in the title bar of the window manager's frame.
+  std::optional<Box> CloseBox(xcb_window_t client) {
+    const Box c = GeometryOf(client);
+    const xcb_window_t frame = d_->topLevelOf(client);
+    std::optional<Box> best;
+    for (xcb_window_t w : d_->allWindows()) {
+      if (w == client || !d_->viewable(w) || d_->topLevelOf(w) != frame) continue;
+      const auto b = d_->geometry(w);
+      if (!b || b->y + b->h > c.y || b->w != b->h || b->w < 8 || b->w > 32) continue;
+      if (!best || b->x > best->x) best = b;
+    }
+    return best;
+  }
+};
+
+TEST_P(SpeechCloseTest, EndsTheDialogAndTheCharacterGoesOn) {
+  StartCharacter(WalkDownRight);
+  const Box start = GeometryOf(character_);
+  ASSERT_TRUE(WaitUntil([&] { return GeometryOf(character_).x > start.x; }, 3s)) << "the walk does not move";
+  const xcb_window_t dlg = OpenDialog("i", SpeechTitle);
+  ASSERT_NE(dlg, 0u);
+  const Box held = GeometryOf(character_);
+  EXPECT_TRUE(HoldsFor([&] { return GeometryOf(character_) == held; }, 1500ms))
+      << "the character walked while the dialog was open";
+
+  if (GetParam().closeBox) {
+    const std::vector<xcb_atom_t> actions = d_->atoms(dlg, "_NET_WM_ALLOWED_ACTIONS");
+    EXPECT_NE(std::find(actions.begin(), actions.end(), d_->atom("_NET_WM_ACTION_CLOSE")), actions.end());
+    const auto button = CloseBox(dlg);
+    ASSERT_TRUE(button) << "no button in the title bar";
+    xdo_->move(button->x + button->w / 2, button->y + button->h / 2);
+    xdo_->down(1);
+    xdo_->up(1);
+  } else {
+    xdo_->key("alt+F4");
+  }
+  EXPECT_TRUE(WaitUntil([&] { return Destroyed(dlg); })) << "the dialog stays open";
+  EXPECT_TRUE(WaitUntil([&] { return GeometryOf(character_).x > held.x; }, 3s)) << "no tick after the dialog";
+  EXPECT_FALSE(p_->process().exited());
+  EXPECT_EQ(folder_.read("qv_s01.txt"), speech_);
+  EXPECT_EQ(folder_.read("qv01.ini"), ini_);
+}
+
+INSTANTIATE_TEST_SUITE_P(X, SpeechCloseTest,
+                         ::testing::Values(CloseCase{"CloseBox", true}, CloseCase{"AltF4", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- both dialogs
+
+struct DialogCase {
+  const char* name;
+  const char* key;
+  const std::string* title;
+};
+const DialogCase Speech{"Speech", "i", &SpeechTitle};
+const DialogCase Version{"Version", "v", &VersionTitle};
+
+struct OnTopCase {
+  DialogCase dialog;
+  const char* swp;
+  bool above;
+};
+
+class DialogOnTopTest : public DialogTest, public ::testing::WithParamInterface<OnTopCase> {};
+
+TEST_P(DialogOnTopTest, AboveOthersOnlyWhenAlwaysOnTop) {
+  const OnTopCase& c = GetParam();
+  StartCharacter(StandLong, std::string("[INIDATA]\r\nSWP=") + c.swp + "\r\nST=4\r\n");
+  ASSERT_TRUE(WaitUntil([&] { return d_->hasNetWmState(character_, "_NET_WM_STATE_ABOVE") == c.above; }));
+  const xcb_window_t dlg = OpenDialog(c.dialog.key, *c.dialog.title);
+  ASSERT_NE(dlg, 0u);
+  if (c.above)
+    EXPECT_TRUE(WaitUntil([&] { return d_->hasNetWmState(dlg, "_NET_WM_STATE_ABOVE"); }, 3s));
+  else
+    EXPECT_TRUE(HoldsFor([&] { return !d_->hasNetWmState(dlg, "_NET_WM_STATE_ABOVE"); }, 1s));
+}
+
+INSTANTIATE_TEST_SUITE_P(X, DialogOnTopTest,
+                         ::testing::Values(OnTopCase{Speech, "on", true}, OnTopCase{Speech, "of", false},
+                                           OnTopCase{Version, "on", true}, OnTopCase{Version, "of", false}),
+                         [](const auto& info) {
+                           return std::string(info.param.dialog.name) + (info.param.above ? "On" : "Off");
+                         });
+
+struct HintsCase {
+  DialogCase dialog;
+  bool close;  // the close function; neither dialog minimises or maximises
+  bool icon;   // the program's icon on the title bar
+};
+
+class DialogHintsTest : public DialogTest, public ::testing::WithParamInterface<HintsCase> {};
+
+TEST_P(DialogHintsTest, TitleBarOffersOnlyWhatTheDialogHas) {
+  const HintsCase& c = GetParam();
+  StartCharacter();
+  const xcb_window_t dlg = OpenDialog(c.dialog.key, *c.dialog.title);
+  ASSERT_NE(dlg, 0u);
+  const std::vector<std::uint32_t> hints = d_->atoms(dlg, "_MOTIF_WM_HINTS");
+  std::ostringstream shown;
+  for (std::uint32_t v : hints) shown << " 0x" << std::hex << v;
+  SCOPED_TRACE("_MOTIF_WM_HINTS:" + shown.str());
+  const std::uint32_t functions = EffectiveFunctions(hints);
+  EXPECT_EQ((functions & MwmFuncClose) != 0, c.close);
+  EXPECT_EQ(functions & (MwmFuncMinimize | MwmFuncMaximize), 0u);
+  // Decorations left to the window manager follow the functions; listed ones must agree.
+  if (!hints.empty() && hints[0] & MwmHintsDecorations) {
+    EXPECT_EQ(hints[2] & (MwmDecorAll | MwmDecorMinimize | MwmDecorMaximize), 0u);
+  }
+  EXPECT_EQ(!d_->atoms(dlg, "_NET_WM_ICON").empty(), c.icon);
+  { auto v = d_->atoms(dlg, "_NET_WM_ICON"); std::cerr << "ICON " << v.size() << " " << (v.size() > 1 ? v[0] : 0) << "x" << (v.size() > 1 ? v[1] : 0) << "\n"; }
+}
+
+INSTANTIATE_TEST_SUITE_P(X, DialogHintsTest,
+                         ::testing::Values(HintsCase{Speech, true, true}, HintsCase{Version, false, false}),
+                         [](const auto& info) { return std::string(info.param.dialog.name); });
+
+// --- the version dialog
+
+class VersionDialogTest : public DialogTest {};
+
+TEST_F(VersionDialogTest, OpensCentredAtItsSize) {
+  StartCharacter();
+  const xcb_window_t dlg = OpenDialog("v", VersionTitle);
+  ASSERT_NE(dlg, 0u);
+  const Box g = GeometryOf(dlg);
+  EXPECT_EQ(g.w, 323);
+  EXPECT_EQ(g.h, 184);
+  // The client lies below the centre by at most the frame's top: the title bar.
+  const std::vector<std::uint32_t> extents = d_->atoms(dlg, "_NET_FRAME_EXTENTS");  // left, right, top, bottom
+  ASSERT_EQ(extents.size(), 4u);
+  const int top = static_cast<int>(extents[2]);
+  const double cx = g.x + g.w / 2.0, cy = g.y + g.h / 2.0;
+  EXPECT_NEAR(cx, 512, 3);
+  EXPECT_GE(cy, 384 - 3);
+  EXPECT_LE(cy, 384 + top + 3) << "title bar " << top;
+  EXPECT_FALSE(d_->hasNetWmState(dlg, "_NET_WM_STATE_SKIP_TASKBAR"));
+}
+
+TEST_F(VersionDialogTest, EnterEscAndAltF4EachCloseIt) {
+  StartCharacter();
+  for (const char* key : {"Return", "Escape", "alt+F4"}) {
+    SCOPED_TRACE(key);
+    const xcb_window_t dlg = OpenDialog("v", VersionTitle);
+    ASSERT_NE(dlg, 0u);
+    xdo_->key(key);
+    EXPECT_TRUE(WaitUntil([&] { return Destroyed(dlg); })) << key << " leaves the dialog open";
+  }
+  EXPECT_TRUE(SiteLines().empty());
+  EXPECT_FALSE(p_->process().exited());
+}
+
+TEST_F(VersionDialogTest, ClicksOnLabelsIconAndLinesDoNothing) {
+  StartCharacter();
+  const xcb_window_t dlg = OpenDialog("v", VersionTitle);
+  ASSERT_NE(dlg, 0u);
+  // lblOS, Image1, lblTitle(0), lin(0), lblURL, lblCopyright.
+  for (Spot s : {Spot{21, 53}, Spot{16, 24}, Spot{40, 24}, Spot{100, 72}, Spot{30, 92}, Spot{30, 125}}) Click(dlg, s);
+  EXPECT_TRUE(HoldsFor([&] { return !Gone(VersionTitle) && SiteLines().empty(); }, 1s))
+      << "a click closed the dialog or opened the site";
+}
+
+TEST_F(VersionDialogTest, SiteButtonAndLogoEachOpenTheSiteOnce) {
+  StartCharacter();
+  const xcb_window_t dlg = OpenDialog("v", VersionTitle);
+  ASSERT_NE(dlg, 0u);
+  const std::string opened = std::string("open-site ") + qv::build::SiteAddress;
+  ASSERT_EQ(std::string(qv::build::SiteAddress).rfind("http", 0), 0u);
+
+  Click(dlg, SiteButton);
+  EXPECT_TRUE(WaitUntil([&] { return SiteLines().size() == 1; })) << "the site button opens nothing";
+  Click(dlg, Logo);
+  EXPECT_TRUE(WaitUntil([&] { return SiteLines().size() == 2; })) << "the logo opens nothing";
+  EXPECT_TRUE(HoldsFor([&] { return !Gone(VersionTitle) && SiteLines().size() == 2; }, 1s))
+      << "the dialog closed, or a click opened the site twice";
+  EXPECT_EQ(SiteLines(), (std::vector<std::string>{opened, opened}));
+}
+
+}  // namespace
+}  // namespace qv::xtest
