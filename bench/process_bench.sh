@@ -249,7 +249,7 @@ num() { awk -v v="$1" -v f="$2" 'BEGIN {if (v == "nan") print "n/a"; else printf
 
 {
   echo "quovask beside oneko: whole-process figures"
-  echo "run: $(date -u '+%Y-%m-%d %H:%M UTC')  source $(git -C "$src" rev-parse --short HEAD 2>/dev/null || echo '?')  build $build ($(awk -F= '/^CMAKE_BUILD_TYPE:/ {print $2}' "$build/CMakeCache.txt"))"
+  echo "run: $(date -u '+%Y-%m-%d %H:%M UTC')  source $(git -C "$src" rev-parse --short HEAD 2>/dev/null || echo '?')$([ -z "$(git --no-optional-locks -C "$src" status --porcelain --untracked-files=no 2>/dev/null)" ] || echo ' + uncommitted changes')  build $build ($(awk -F= '/^CMAKE_BUILD_TYPE:/ {print $2}' "$build/CMakeCache.txt"))"
   echo "machine: $(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo), $(nproc) CPUs, Linux $(uname -r)"
   echo "versions: Qt $(dpkg-query -W -f '${Version}' libqt6core6 2>/dev/null || echo '?'), oneko $(dpkg-query -W -f '${Version}' oneko 2>/dev/null || echo '?'), Xvfb 1920x1080x24 + openbox"
   echo "method: $windows windows of $secs s, all three programs running at once on one display, the pointer hopping"

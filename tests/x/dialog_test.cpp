@@ -4,7 +4,6 @@
 // those that do nothing. For both: the window hints and always on top.
 #include <algorithm>
 #include <sstream>
-#include <iostream>
 
 #include "buildinfo.h"
 #include "x/xfixture.h"
@@ -105,19 +104,26 @@ class DialogTest : public XFixture {
 
 // --- the speech input dialog
 
+// A key (by its name) or a text, typed in turn.
+struct Input {
+  enum Kind { Key, Text } kind;
+  const char* what;
+};
+
 struct StoreCase {
   const char* name;
   bool clickTopBox;  // else the keys go where the focus starts
-  const char* moves;  // keys pressed before the typing, when set
-  const char* typed;
+  std::vector<Input> input;
   std::string line;  // what the store appends, without its CR LF
 };
+
+void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
 
 class SpeechStoreTest : public DialogTest, public ::testing::WithParamInterface<StoreCase> {};
 
 TEST_P(SpeechStoreTest, AppendsTheLineRaisesTheCountAndEmptiesTheBoxes) {
   const StoreCase& c = GetParam();
-  StartCharacter();
+  ASSERT_NO_FATAL_FAILURE(StartCharacter());
   ASSERT_NE(ini_.find("ST=4\r\n"), std::string::npos) << ini_;
   const xcb_window_t dlg = OpenDialog("i", SpeechTitle);
   ASSERT_NE(dlg, 0u);
@@ -125,13 +131,17 @@ TEST_P(SpeechStoreTest, AppendsTheLineRaisesTheCountAndEmptiesTheBoxes) {
   EXPECT_EQ(GeometryOf(dlg).h, 305);
 
   if (c.clickTopBox) Click(dlg, TopBox);
-  if (c.moves) xdo_->key(c.moves);
-  xdo_->type(c.typed);
+  for (const Input& in : c.input) {
+    if (in.kind == Input::Key)
+      xdo_->key(in.what);
+    else
+      xdo_->type(in.what);
+  }
   Click(dlg, StoreButton);
   std::string speech = speech_ + c.line + "\r\n";
-  EXPECT_TRUE(WaitUntil([&] { return folder_.read("qv_s01.txt") == speech; }))
+  ASSERT_TRUE(WaitUntil([&] { return folder_.read("qv_s01.txt") == speech; }))
       << "the speech file ends with: " << folder_.read("qv_s01.txt").substr(speech_.size());
-  EXPECT_TRUE(WaitUntil([&] { return folder_.read("qv01.ini") == ReplaceOnce(ini_, "ST=4\r\n", "ST=5\r\n"); }))
+  ASSERT_TRUE(WaitUntil([&] { return folder_.read("qv01.ini") == ReplaceOnce(ini_, "ST=4\r\n", "ST=5\r\n"); }))
       << folder_.read("qv01.ini");
 
   // Every box was emptied: a letter in the top box alone makes a one-row line.
@@ -150,20 +160,25 @@ INSTANTIATE_TEST_SUITE_P(
     X, SpeechStoreTest,
     ::testing::Values(
         // Six empty rows above the bottom box, then "Ｈｉ　１２".
-        StoreCase{"FocusStartsInTheBottomBox", false, nullptr, "Hi 12",
+        StoreCase{"FocusStartsInTheBottomBox", false, {{Input::Text, "Hi 12"}},
                   Seps(6) + "\x82\x67\x82\x89\x81\x40\x82\x50\x82\x51"},
         // The tab order runs up the boxes: five empty rows, then "ｑ".
-        StoreCase{"TabGoesToTheBoxAbove", false, "Tab", "q", Seps(5) + "\x82\x91"},
+        StoreCase{"TabGoesToTheBoxAbove", false, {{Input::Key, "Tab"}, {Input::Text, "q"}}, Seps(5) + "\x82\x91"},
         // The "/" keystroke is undone, the letters around it stay: "ａｂ".
-        StoreCase{"SlashKeystrokeIsUndone", true, nullptr, "a/b", "\x82\x81\x82\x82"},
-        // The same for the full-width solidus, typed between full-width letters: "ｃｄ".
-        StoreCase{"FullWidthSolidusKeystrokeIsUndone", true, nullptr, "ｃ／ｄ", "\x82\x83\x82\x84"}),
+        StoreCase{"SlashKeystrokeIsUndone", true, {{Input::Text, "a/b"}}, "\x82\x81\x82\x82"},
+        // The whole edit goes, here the replacing of the selected text, which stays: "ａｂ".
+        // (The store drops solidi too, so only an edit that also removes text shows the filter.)
+        StoreCase{"SlashOverTheSelectionIsUndone", true,
+                  {{Input::Text, "ab"}, {Input::Key, "shift+Home"}, {Input::Text, "/"}}, "\x82\x81\x82\x82"},
+        // The same for the full-width solidus: "ｃｄ".
+        StoreCase{"FullWidthSolidusOverTheSelectionIsUndone", true,
+                  {{Input::Text, "ｃｄ"}, {Input::Key, "shift+Home"}, {Input::Text, "／"}}, "\x82\x83\x82\x84"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class SpeechDialogTest : public DialogTest {};
 
 TEST_F(SpeechDialogTest, EmptyStoreShowsTheMessageAndChangesNothing) {
-  StartCharacter();
+  ASSERT_NO_FATAL_FAILURE(StartCharacter());
   const xcb_window_t dlg = OpenDialog("i", SpeechTitle);
   ASSERT_NE(dlg, 0u);
   Click(dlg, StoreButton);
@@ -186,7 +201,7 @@ TEST_F(SpeechDialogTest, EmptyStoreShowsTheMessageAndChangesNothing) {
 }
 
 TEST_F(SpeechDialogTest, EnterAndEscDoNothing) {
-  StartCharacter();
+  ASSERT_NO_FATAL_FAILURE(StartCharacter());
   const xcb_window_t dlg = OpenDialog("i", SpeechTitle);
   ASSERT_NE(dlg, 0u);
   xdo_->type("x");
@@ -203,6 +218,8 @@ struct CloseCase {
   const char* name;
   bool closeBox;  // else Alt+F4
 };
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
 class SpeechCloseTest : public DialogTest, public ::testing::WithParamInterface<CloseCase> {
  protected:
@@ -222,7 +239,7 @@ class SpeechCloseTest : public DialogTest, public ::testing::WithParamInterface<
 };
 
 TEST_P(SpeechCloseTest, EndsTheDialogAndTheCharacterGoesOn) {
-  StartCharacter(WalkDownRight);
+  ASSERT_NO_FATAL_FAILURE(StartCharacter(WalkDownRight));
   const Box start = GeometryOf(character_);
   ASSERT_TRUE(WaitUntil([&] { return GeometryOf(character_).x > start.x; }, 3s)) << "the walk does not move";
   const xcb_window_t dlg = OpenDialog("i", SpeechTitle);
@@ -257,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(X, SpeechCloseTest,
 
 struct DialogCase {
   const char* name;
-  const char* key;
+  const char* key;  // the menu item's access key
   const std::string* title;
 };
 const DialogCase Speech{"Speech", "i", &SpeechTitle};
@@ -269,11 +286,13 @@ struct OnTopCase {
   bool above;
 };
 
+void PrintTo(const OnTopCase& c, std::ostream* os) { *os << c.dialog.name << " SWP=" << c.swp; }
+
 class DialogOnTopTest : public DialogTest, public ::testing::WithParamInterface<OnTopCase> {};
 
 TEST_P(DialogOnTopTest, AboveOthersOnlyWhenAlwaysOnTop) {
   const OnTopCase& c = GetParam();
-  StartCharacter(StandLong, std::string("[INIDATA]\r\nSWP=") + c.swp + "\r\nST=4\r\n");
+  ASSERT_NO_FATAL_FAILURE(StartCharacter(StandLong, std::string("[INIDATA]\r\nSWP=") + c.swp + "\r\nST=4\r\n"));
   ASSERT_TRUE(WaitUntil([&] { return d_->hasNetWmState(character_, "_NET_WM_STATE_ABOVE") == c.above; }));
   const xcb_window_t dlg = OpenDialog(c.dialog.key, *c.dialog.title);
   ASSERT_NE(dlg, 0u);
@@ -293,14 +312,15 @@ INSTANTIATE_TEST_SUITE_P(X, DialogOnTopTest,
 struct HintsCase {
   DialogCase dialog;
   bool close;  // the close function; neither dialog minimises or maximises
-  bool icon;   // the program's icon on the title bar
 };
+
+void PrintTo(const HintsCase& c, std::ostream* os) { *os << c.dialog.name; }
 
 class DialogHintsTest : public DialogTest, public ::testing::WithParamInterface<HintsCase> {};
 
-TEST_P(DialogHintsTest, TitleBarOffersOnlyWhatTheDialogHas) {
+TEST_P(DialogHintsTest, MotifHintsOfferNoMinimiseOrMaximise) {
   const HintsCase& c = GetParam();
-  StartCharacter();
+  ASSERT_NO_FATAL_FAILURE(StartCharacter());
   const xcb_window_t dlg = OpenDialog(c.dialog.key, *c.dialog.title);
   ASSERT_NE(dlg, 0u);
   const std::vector<std::uint32_t> hints = d_->atoms(dlg, "_MOTIF_WM_HINTS");
@@ -314,12 +334,34 @@ TEST_P(DialogHintsTest, TitleBarOffersOnlyWhatTheDialogHas) {
   if (!hints.empty() && hints[0] & MwmHintsDecorations) {
     EXPECT_EQ(hints[2] & (MwmDecorAll | MwmDecorMinimize | MwmDecorMaximize), 0u);
   }
-  EXPECT_EQ(!d_->atoms(dlg, "_NET_WM_ICON").empty(), c.icon);
-  { auto v = d_->atoms(dlg, "_NET_WM_ICON"); std::cerr << "ICON " << v.size() << " " << (v.size() > 1 ? v[0] : 0) << "x" << (v.size() > 1 ? v[1] : 0) << "\n"; }
 }
 
-INSTANTIATE_TEST_SUITE_P(X, DialogHintsTest,
-                         ::testing::Values(HintsCase{Speech, true, true}, HintsCase{Version, false, false}),
+INSTANTIATE_TEST_SUITE_P(X, DialogHintsTest, ::testing::Values(HintsCase{Speech, true}, HintsCase{Version, false}),
+                         [](const auto& info) { return std::string(info.param.dialog.name); });
+
+struct IconCase {
+  DialogCase dialog;
+  bool programIcon;  // else no icon of its own
+};
+
+void PrintTo(const IconCase& c, std::ostream* os) { *os << c.dialog.name; }
+
+class DialogIconTest : public DialogTest, public ::testing::WithParamInterface<IconCase> {};
+
+TEST_P(DialogIconTest, OnlyTheSpeechDialogTakesTheProgramIcon) {
+  const IconCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(StartCharacter());
+  const xcb_window_t dlg = OpenDialog(c.dialog.key, *c.dialog.title);
+  ASSERT_NE(dlg, 0u);
+  // The program's icon is the character window's. A window manager may give a window
+  // without an icon a default one of its own, so only the match tells. (The first 1024
+  // values: the size and most of the first picture.)
+  const std::vector<std::uint32_t> programIcon = d_->atoms(character_, "_NET_WM_ICON");
+  ASSERT_FALSE(programIcon.empty()) << "the character window has no icon";
+  EXPECT_EQ(d_->atoms(dlg, "_NET_WM_ICON") == programIcon, c.programIcon);
+}
+
+INSTANTIATE_TEST_SUITE_P(X, DialogIconTest, ::testing::Values(IconCase{Speech, true}, IconCase{Version, false}),
                          [](const auto& info) { return std::string(info.param.dialog.name); });
 
 // --- the version dialog
@@ -327,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(X, DialogHintsTest,
 class VersionDialogTest : public DialogTest {};
 
 TEST_F(VersionDialogTest, OpensCentredAtItsSize) {
-  StartCharacter();
+  ASSERT_NO_FATAL_FAILURE(StartCharacter());
   const xcb_window_t dlg = OpenDialog("v", VersionTitle);
   ASSERT_NE(dlg, 0u);
   const Box g = GeometryOf(dlg);
@@ -345,7 +387,7 @@ TEST_F(VersionDialogTest, OpensCentredAtItsSize) {
 }
 
 TEST_F(VersionDialogTest, EnterEscAndAltF4EachCloseIt) {
-  StartCharacter();
+  ASSERT_NO_FATAL_FAILURE(StartCharacter());
   for (const char* key : {"Return", "Escape", "alt+F4"}) {
     SCOPED_TRACE(key);
     const xcb_window_t dlg = OpenDialog("v", VersionTitle);
@@ -358,7 +400,7 @@ TEST_F(VersionDialogTest, EnterEscAndAltF4EachCloseIt) {
 }
 
 TEST_F(VersionDialogTest, ClicksOnLabelsIconAndLinesDoNothing) {
-  StartCharacter();
+  ASSERT_NO_FATAL_FAILURE(StartCharacter());
   const xcb_window_t dlg = OpenDialog("v", VersionTitle);
   ASSERT_NE(dlg, 0u);
   // lblOS, Image1, lblTitle(0), lin(0), lblURL, lblCopyright.
@@ -368,7 +410,7 @@ TEST_F(VersionDialogTest, ClicksOnLabelsIconAndLinesDoNothing) {
 }
 
 TEST_F(VersionDialogTest, SiteButtonAndLogoEachOpenTheSiteOnce) {
-  StartCharacter();
+  ASSERT_NO_FATAL_FAILURE(StartCharacter());
   const xcb_window_t dlg = OpenDialog("v", VersionTitle);
   ASSERT_NE(dlg, 0u);
   const std::string opened = std::string("open-site ") + qv::build::SiteAddress;
