@@ -38,6 +38,7 @@ class Form1::WindowWorld final : public World {
 Form1::Form1(std::string appDir, RandomSource& rng)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), appDir_(std::move(appDir)), rng_(rng) {
   setWindowTitle(QStringLiteral("QUOVASK"));
+  setWindowIcon(platform::ProgramIcon());
   setAttribute(Qt::WA_NoSystemBackground);
   setAttribute(Qt::WA_OpaquePaintEvent);
   Timer1.setInterval(400);
@@ -83,9 +84,9 @@ void Form1::SetFrameRgn(int frameNo) { ShapeWindow(this, Picture1[frameNo], Fram
 void Form1::Timer1_Timer() {
   const TickResult r = engine_->tick(*world_, rng_);
   // Top and Left in one move: the same place, and half the traffic with the X server.
-  move(platform::TwipsToPx(r.newLeft, twips_.x), platform::TwipsToPx(r.newTop, twips_.y));
+  platform::MoveWindow(this, {platform::TwipsToPx(r.newLeft, twips_.x), platform::TwipsToPx(r.newTop, twips_.y)});
+  if (picture_.cacheKey() != Picture1[r.frameNo].cacheKey()) update();
   picture_ = Picture1[r.frameNo];
-  update();
   SetFrameRgn(r.frameNo);
   if (r.showBalloon) ShowBalloon();
 }

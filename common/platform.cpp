@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLockFile>
 #include <QScreen>
@@ -15,7 +16,11 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
+#include "common/bmp.h"
+
 #include <cmath>
+#include <optional>
+#include <string_view>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,7 +75,6 @@ void PrepareApplication() {
   QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), gothic);
   QFont::insertSubstitutions(QStringLiteral("MS Gothic"), gothic);
   QApplication::setFont(ProgramFont());
-  QApplication::setWindowIcon(ProgramIcon());
 }
 
 QFont ProgramFont(double pointSize, bool bold) {
@@ -121,7 +125,32 @@ void SetZOrder(QWidget* w, InsertAfter where) {
   if (w->isVisible()) w->raise();
 }
 
+void MoveWindow(QWidget* w, QPoint topLeft) {
+  if (w->pos() == topLeft) return;
+  xcb_connection_t* c = X11Connection();
+  if (!c || !w->isVisible()) {
+    w->move(topLeft);
+    return;
+  }
+  // Straight to the X window: QWidget::move also resends the size hints on every move,
+  // which costs the window manager and this process a round of events each tick. Qt takes
+  // the new place from the ConfigureNotify that follows.
+  const std::uint32_t xy[2] = {static_cast<std::uint32_t>(topLeft.x()), static_cast<std::uint32_t>(topLeft.y())};
+  xcb_configure_window(c, static_cast<xcb_window_t>(w->winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, xy);
+  xcb_flush(c);
+}
+
 void SetWindowRegion(QWidget* w, const Region& region) {
+  // The window already has this outline: handing it over again only makes the X server
+  // expose the window anew.
+  const WId id = w->winId();  // a new X window has no outline yet, whatever it was before
+  QByteArray rectBytes(reinterpret_cast<const char*>(&id), sizeof id);
+  rectBytes.append(reinterpret_cast<const char*>(region.rects.data()),
+                   static_cast<qsizetype>(region.rects.size() * sizeof(Rect)));
+  static const char* const Key = "qvRegion";
+  const QVariant last = w->property(Key);
+  if (last.isValid() && last.toByteArray() == rectBytes) return;
+  w->setProperty(Key, rectBytes);
   xcb_connection_t* c = X11Connection();
   if (!c) {
     // Away from X11 Qt's mask serves; it takes an empty region as "no mask", so an empty
@@ -136,8 +165,8 @@ void SetWindowRegion(QWidget* w, const Region& region) {
   for (const Rect& rc : region.rects)
     rects.push_back({static_cast<std::int16_t>(rc.x), static_cast<std::int16_t>(rc.y),
                      static_cast<std::uint16_t>(rc.w), static_cast<std::uint16_t>(rc.h)});
-  const auto id = static_cast<xcb_window_t>(w->winId());
-  xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED, id, 0, 0,
+  xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED,
+                       static_cast<xcb_window_t>(id), 0, 0,
                        static_cast<std::uint32_t>(rects.size()), rects.data());
   xcb_flush(c);
   w->update();
@@ -175,7 +204,18 @@ bool StartSystemMove(QWidget* w) {
 }
 
 QImage LoadPicture(const QString& resourcePath) {
-  return QImage(resourcePath).convertToFormat(QImage::Format_RGB32);
+  // Our own decoder: Qt's image reader would load every image-format plugin to pick one.
+  QFile file(resourcePath);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  const std::optional<Image24> bmp = DecodeBmp24(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  if (!bmp) return {};
+  QImage img(bmp->width, bmp->height, QImage::Format_RGB32);
+  for (int y = 0; y < bmp->height; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < bmp->width; ++x) row[x] = 0xFF000000u | bmp->at(x, y);
+  }
+  return img;
 }
 
 PixelView ViewOf(const QImage& img) {
@@ -186,7 +226,7 @@ PixelView ViewOf(const QImage& img) {
 QIcon ProgramIcon() {
   QIcon icon;
   for (const char* path : {":/assets/icon32.bmp", ":/assets/icon16.bmp"}) {
-    QImage img = QImage(QString::fromLatin1(path)).convertToFormat(QImage::Format_ARGB32);
+    QImage img = LoadPicture(QString::fromLatin1(path)).convertToFormat(QImage::Format_ARGB32);
     if (img.isNull()) continue;
     const QRgb key = img.pixel(0, 0);
     for (int y = 0; y < img.height(); ++y)

@@ -23,7 +23,7 @@ namespace qv::platform {
 // display can be reached.
 bool PrepareDisplay();
 
-// After the QApplication: the font substitutions and the program's icon.
+// After the QApplication: the font substitutions and the program's font.
 void PrepareApplication();
 
 // "ＭＳ ゴシック" at the given size (with its Gothic substitutes where it is missing).
@@ -43,6 +43,9 @@ int TwipsToPx(double twips, float factor);
 enum class InsertAfter { Top, TopMost, NoTopMost };
 // One z-order change that keeps position and size.
 void SetZOrder(QWidget* window, InsertAfter where);
+
+// Moves a shown window on the screen (pixels).
+void MoveWindow(QWidget* window, QPoint topLeft);
 
 // Cuts the window to the region: only its pixels are drawn and take presses. An empty
 // region leaves nothing of the window, which is not the same as no region.
