@@ -111,6 +111,11 @@ std::vector<std::string> ReadSpeechLines(const std::string& path, std::int32_t c
       if (line.size() < MaxLineBytes)
         line.append(p, std::min<std::size_t>(stop - p, MaxLineBytes - line.size()));
       inLine = inLine || stop > p;
+      // The last line wanted is full: its end need not be found (a 1 GB line would take seconds).
+      if (line.size() >= MaxLineBytes && lines.size() + 1 == wanted) {
+        lines.push_back(std::move(line));
+        return lines;
+      }
       if (stop == end) break;
       lines.push_back(std::move(line));
       line.clear();

@@ -50,13 +50,15 @@ struct BadInputCase {
   Millis balloonWithin = 5s;
 };
 
-// 4 KiB of bytes of every value, NULs and line ends among them, the same on every run.
+void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
+
+// 4 KiB of bytes of every value, NULs and line ends among them, the same on every run
+// (mt19937's output is fixed by the standard; a distribution's is not).
 std::string Junk() {
   std::mt19937 gen(20240601);
-  std::uniform_int_distribution<int> byte(0, 255);
   std::string junk(4096, '\0');
   for (std::size_t i = 0; i < junk.size(); ++i)
-    if (i % 97 != 0) junk[i] = static_cast<char>(byte(gen));
+    if (i % 97 != 0) junk[i] = static_cast<char>(gen() >> 24);
   return junk;
 }
 
@@ -94,6 +96,9 @@ TEST_P(BadInputTest, BalloonOpensAndClosesAndFilesStayWhole) {
       std::transform(upper.begin(), upper.end(), upper.begin(), [](char ch) { return ch >= 'a' && ch <= 'z' ? ch - 32 : ch; });
       ASSERT_EQ(upper.find("INIDATA"), std::string::npos) << "the junk happens to hold the section";
       ASSERT_NE(junk.find('\0'), std::string::npos);
+      // Its first line ends in a lone LF and its last has no end: the additions show both.
+      const auto eol = junk.find_first_of("\r\n");
+      ASSERT_TRUE(eol != std::string::npos && junk[eol] == '\n' && junk.back() != '\n' && junk.back() != '\r');
       folder_.write("qv01.ini", junk);
       break;
     }
@@ -152,9 +157,8 @@ TEST_P(BadInputTest, BalloonOpensAndClosesAndFilesStayWhole) {
     case Settings::Junk:
       ASSERT_GE(ini.size(), junk.size());
       EXPECT_TRUE(ini.compare(0, junk.size(), junk) == 0) << "the junk was not kept";
-      // The section goes after the junk; its line ends are the ones the junk's first line has.
-      EXPECT_TRUE(std::regex_match(ini.substr(junk.size()),
-                                   std::regex("(\r\n|\r|\n)?\\[INIDATA\\](\r\n|\r|\n)KT=2\\2TC=-?[0-9]+\\2")))
+      // The section goes on a line of its own after the junk, with the junk's line ends.
+      EXPECT_TRUE(std::regex_match(ini.substr(junk.size()), std::regex("\n\\[INIDATA\\]\nKT=2\nTC=-?[0-9]+\n")))
           << "added: " << ini.substr(junk.size());
       break;
     case Settings::Folder:
