@@ -8,7 +8,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <string_view>
 
 #include "buildinfo.h"
 #include "common/platform.h"
@@ -17,10 +16,6 @@
 namespace {
 
 namespace platform = qv::platform;
-
-constexpr std::string_view SiteAddress = qv::build::SiteAddress;
-static_assert(SiteAddress.starts_with("http://") || SiteAddress.starts_with("https://"),
-              "the site address must be a web address");
 
 // Places in pixels of a 15-twips screen; other screens scale them through twips.
 struct Px {

@@ -68,7 +68,7 @@ StoreResult AppendLine(const std::string& path, const std::string& line) {
     Fd in{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     char last = 0;
     if (in.fd < 0 || ::pread(in.fd, &last, 1, st.st_size - 1) != 1) return SystemFailed("read");
-    if (last != '\n') bytes = "\r\n";
+    if (last != '\n' && last != '\r') bytes = "\r\n";
   }
   bytes += line;
   bytes += "\r\n";

@@ -1,7 +1,5 @@
 #include "dialogs/versioninfo.h"
 
-#include <cstdio>
-
 #include "buildinfo.h"
 #include "common/numeric.h"
 
@@ -10,13 +8,6 @@ namespace qv {
 std::string VersionLabelText() {
   return "Ver " + std::to_string(build::VersionMajor) + "." + std::to_string(build::VersionMinor) +
          "." + std::to_string(build::VersionRevision);
-}
-
-std::string FileVersionText() {
-  char text[32];
-  std::snprintf(text, sizeof text, "%d.%02d.%04d", build::VersionMajor, build::VersionMinor,
-                build::VersionRevision);
-  return text;
 }
 
 int CenteredButtonLeft(double clientWidth, double buttonWidth) {

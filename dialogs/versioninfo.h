@@ -5,7 +5,6 @@
 namespace qv {
 
 std::string VersionLabelText();  // "Ver 1.1.460"
-std::string FileVersionText();   // "1.01.0460"
 
 // (client width - button width) rounded half to even, then halved toward zero.
 int CenteredButtonLeft(double clientWidth, double buttonWidth);

@@ -171,6 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Table, StoreAfterExistingTest,
                                          ExistingCase{"EmptyFile", "", ""},
                                          ExistingCase{"EndsWithCrLf", "x\r\ny\r\n", "x\r\ny\r\n"},
                                          ExistingCase{"EndsWithLf", "x\n", "x\n"},
+                                         ExistingCase{"EndsWithLoneCr", "x\r", "x\r"},
                                          ExistingCase{"LastLineUnended", "x\r\ny", "x\r\ny\r\n"}),
                          NameOf);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "buildinfo.h"
+
 namespace qv {
 namespace {
 
@@ -39,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(VersionTextTest, LabelHasNoLeadingZeros) { EXPECT_EQ(VersionLabelText(), "Ver 1.1.460"); }
 
 TEST(VersionTextTest, FileVersionPadsMinorAndRevision) {
-  EXPECT_EQ(FileVersionText(), "1.01.0460");
+  EXPECT_STREQ(build::FileVersion, "1.01.0460");
 }
 
 }  // namespace
