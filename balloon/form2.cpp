@@ -8,14 +8,20 @@
 #include "balloon/layout.h"
 #include "balloon/speech.h"
 #include "common/clock.h"
+#include "common/numeric.h"
 #include "common/platform.h"
 #include "common/shaping.h"
 #include "common/speechtext.h"
 
 namespace qv {
 
-Form2::Form2(QWidget* form1, std::string appDir, RandomSource& rng)
-    : QDialog(form1, Qt::Dialog | Qt::FramelessWindowHint), form1_(form1), appDir_(std::move(appDir)), rng_(rng) {
+Form2::Form2(QWidget* form1, QPoint form1Pos, std::string appDir, RandomSource& rng)
+    // Past the window manager: it would pull a window that reaches past a screen edge back
+    // onto the screen, and the balloon stands exactly above the character wherever it is.
+    : QDialog(form1, Qt::Dialog | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint),
+      form1Pos_(form1Pos),
+      appDir_(std::move(appDir)),
+      rng_(rng) {
   setWindowTitle(QStringLiteral("Form2"));
   setAttribute(Qt::WA_NoSystemBackground);
   setFont(platform::ProgramFont());
@@ -45,8 +51,8 @@ void Form2::createLabels() {
 
 void Form2::Form_Load() {
   const platform::TwipsFactors twips = platform::TwipsPerPixel();
-  setFixedSize(platform::TwipsToPx(BalloonWidth * double{twips.x}, twips.x),
-               platform::TwipsToPx(BalloonHeight * double{twips.y}, twips.y));
+  setFixedSize(TwipsToPx(BalloonWidth * double{twips.x}, twips.x),
+               TwipsToPx(BalloonHeight * double{twips.y}, twips.y));
   const int balloonNo = PrepareSpeech();
   picture_ = Picture1[static_cast<std::size_t>(balloonNo)];
   SetBalloonRgn(balloonNo);
@@ -71,9 +77,9 @@ int Form2::PrepareSpeech() {
   }
   const platform::TwipsFactors twips = platform::TwipsPerPixel();
   const BalloonPlace place =
-      PlaceBalloon(form1_->y() * double{twips.y}, form1_->x() * double{twips.x}, twips.x, twips.y, layout.rise);
-  move(x(), platform::TwipsToPx(place.top, twips.y));
-  move(platform::TwipsToPx(place.left, twips.x), y());
+      PlaceBalloon(form1Pos_.y() * double{twips.y}, form1Pos_.x() * double{twips.x}, twips.x, twips.y, layout.rise);
+  move(x(), TwipsToPx(place.top, twips.y));
+  move(TwipsToPx(place.left, twips.x), y());
   return layout.balloonNo;
 }
 

@@ -19,8 +19,9 @@ class Form2 : public QDialog {
   Q_OBJECT
 
  public:
-  // Builds the whole balloon at once, placed above `form1` where it stands now.
-  Form2(QWidget* form1, std::string appDir, RandomSource& rng);
+  // Builds the whole balloon at once, placed above the character, whose window `form1`
+  // stands with its top-left corner at `form1Pos` (screen pixels).
+  Form2(QWidget* form1, QPoint form1Pos, std::string appDir, RandomSource& rng);
   ~Form2() override;
 
   std::int16_t closeCount() const { return CloseCount; }
@@ -40,7 +41,7 @@ class Form2 : public QDialog {
   int PrepareSpeech();
   void createLabels();
 
-  QWidget* form1_;
+  QPoint form1Pos_;
   std::string appDir_;
   RandomSource& rng_;
   std::array<QImage, 2> Picture1;

@@ -20,8 +20,8 @@ namespace qv {
 class Form1::WindowWorld final : public World {
  public:
   explicit WindowWorld(Form1& form) : form_(form) {}
-  float left() const override { return single(form_.x() * double{form_.twips_.x}); }
-  float top() const override { return single(form_.y() * double{form_.twips_.y}); }
+  float left() const override { return single(form_.place_->pos().x() * double{form_.twips_.x}); }
+  float top() const override { return single(form_.place_->pos().y() * double{form_.twips_.y}); }
   float frameWidth() const override { return single(form_.Picture1[0].width() * double{form_.twips_.x}); }
   float frameHeight() const override { return single(form_.Picture1[0].height() * double{form_.twips_.y}); }
   float screenWidth() const override { return single(platform::ScreenSizePx().width() * double{form_.twips_.x}); }
@@ -54,10 +54,10 @@ bool Form1::Form_Load() {
   loadFrames();
   setFixedSize(Picture1[0].width(), Picture1[0].height());
   twips_ = platform::TwipsPerPixel();
+  place_ = std::make_unique<platform::WindowPlace>(this);
   // The generator was seeded from the clock when the program started.
   const QPoint cursor = platform::CursorPos();
-  move(x(), platform::TwipsToPx(cursor.y() * double{twips_.y}, twips_.y));
-  move(platform::TwipsToPx(cursor.x() * double{twips_.x}, twips_.x), y());
+  place_->moveTo({TwipsToPx(cursor.x() * double{twips_.x}, twips_.x), TwipsToPx(cursor.y() * double{twips_.y}, twips_.y)});
   engine_ = std::make_unique<Engine>(twips_.x, twips_.y, RollWalkStyle(rng_));
   world_ = std::make_unique<WindowWorld>(*this);
 
@@ -84,7 +84,7 @@ void Form1::SetFrameRgn(int frameNo) { ShapeWindow(this, Picture1[frameNo], Fram
 void Form1::Timer1_Timer() {
   const TickResult r = engine_->tick(*world_, rng_);
   // Top and Left in one move: the same place, and half the traffic with the X server.
-  platform::MoveWindow(this, {platform::TwipsToPx(r.newLeft, twips_.x), platform::TwipsToPx(r.newTop, twips_.y)});
+  place_->moveTo({TwipsToPx(r.newLeft, twips_.x), TwipsToPx(r.newTop, twips_.y)});
   if (picture_.cacheKey() != Picture1[r.frameNo].cacheKey()) update();
   picture_ = Picture1[r.frameNo];
   SetFrameRgn(r.frameNo);
@@ -94,7 +94,7 @@ void Form1::Timer1_Timer() {
 void Form1::ShowBalloon() {
   // Qt does not deliver this timer's next tick while its slot is still running, so the
   // character stands under its balloon and no second balloon can open.
-  Form2 balloon(this, appDir_, rng_);
+  Form2 balloon(this, place_->pos(), appDir_, rng_);
   form3_->ApplyOnTop(&balloon);
   balloon.exec();
 }
@@ -112,7 +112,7 @@ void Form1::mousePressEvent(QMouseEvent* event) {
     case Qt::MiddleButton: button = 4; break;
     default: break;
   }
-  dragOffset_ = event->globalPosition().toPoint() - pos();
+  dragOffset_ = event->globalPosition().toPoint() - place_->pos();
   Form_MouseDown(button);
 }
 
@@ -131,7 +131,7 @@ void Form1::Form_MouseDown(int button) {
 }
 
 void Form1::mouseMoveEvent(QMouseEvent* event) {
-  if (manualDrag_) move(event->globalPosition().toPoint() - dragOffset_);
+  if (manualDrag_) place_->moveTo(event->globalPosition().toPoint() - dragOffset_);
 }
 
 void Form1::mouseReleaseEvent(QMouseEvent*) {

@@ -22,6 +22,7 @@
 #include "character/frameset.h"
 #include "common/platform.h"
 #include "common/random.h"
+#include "common/windowplace.h"
 
 class QLockFile;
 
@@ -63,6 +64,7 @@ class Form1 : public QWidget {
   std::unique_ptr<Form3> form3_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<WindowWorld> world_;
+  std::unique_ptr<platform::WindowPlace> place_;  // where the X server has this window
   std::array<QImage, FrameCount> Picture1;
   QImage picture_;  // the window's own picture: the current frame
   QTimer Timer1;

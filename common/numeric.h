@@ -29,6 +29,12 @@ inline std::int32_t roundToInt32(double v) { return saturate<std::int32_t>(round
 inline std::int16_t floorToInt16(double v) { return saturate<std::int16_t>(std::floor(v)); }
 inline std::int32_t floorToInt32(double v) { return saturate<std::int32_t>(std::floor(v)); }
 
+// A length or position in twips as whole screen pixels: the nearest pixel, halves to the
+// even one, so that a step moves as far to the left as to the right at any density.
+inline std::int32_t TwipsToPx(double twips, float twipsPerPixel) {
+  return roundToInt32(twips / static_cast<double>(twipsPerPixel));
+}
+
 // The computed side of a comparison with window or screen geometry.
 inline float single(double v) { return static_cast<float>(v); }
 

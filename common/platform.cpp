@@ -17,8 +17,8 @@
 #include <xcb/xcb.h>
 
 #include "common/bmp.h"
+#include "common/x11.h"
 
-#include <cmath>
 #include <optional>
 #include <string_view>
 #include <cstdio>
@@ -29,23 +29,10 @@
 namespace qv::platform {
 namespace {
 
-xcb_connection_t* X11Connection() {
-  if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
-    return x11->connection();
-  return nullptr;
-}
-
 xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-  auto cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-  if (!reply) return XCB_ATOM_NONE;
-  xcb_atom_t atom = reply->atom;
-  std::free(reply);
-  return atom;
-}
-
-xcb_window_t RootOf(xcb_connection_t* c) {
-  return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const XReply<xcb_intern_atom_reply_t> reply(
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+  return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 }  // namespace
@@ -53,8 +40,11 @@ xcb_window_t RootOf(xcb_connection_t* c) {
 bool PrepareDisplay() {
   // Placing windows and reading the pointer need X11, also inside a Wayland session.
   qputenv("QT_QPA_PLATFORM", "xcb");
-  // Window outlines are cut in device pixels: Qt's own scaling would blur and misplace them.
+  // Window outlines are cut in device pixels: Qt's own scaling would blur and misplace them,
+  // whatever the desktop's scale variables ask; the density reaches the windows as twips.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  for (const char* scale : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"})
+    qunsetenv(scale);
   int screen = 0;
   xcb_connection_t* c = xcb_connect(nullptr, &screen);
   const bool ok = c && !xcb_connection_has_error(c);
@@ -101,10 +91,6 @@ QSize ScreenSizePx() {
 
 QPoint CursorPos() { return QCursor::pos(); }
 
-int TwipsToPx(double twips, float factor) {
-  return static_cast<int>(std::floor(twips / static_cast<double>(factor) + 1e-9));
-}
-
 void SetZOrder(QWidget* w, InsertAfter where) {
   if (where != InsertAfter::Top) {
     const bool top = where == InsertAfter::TopMost;
@@ -123,21 +109,6 @@ void SetZOrder(QWidget* w, InsertAfter where) {
     }
   }
   if (w->isVisible()) w->raise();
-}
-
-void MoveWindow(QWidget* w, QPoint topLeft) {
-  if (w->pos() == topLeft) return;
-  xcb_connection_t* c = X11Connection();
-  if (!c || !w->isVisible()) {
-    w->move(topLeft);
-    return;
-  }
-  // Straight to the X window: QWidget::move also resends the size hints on every move,
-  // which costs the window manager and this process a round of events each tick. Qt takes
-  // the new place from the ConfigureNotify that follows.
-  const std::uint32_t xy[2] = {static_cast<std::uint32_t>(topLeft.x()), static_cast<std::uint32_t>(topLeft.y())};
-  xcb_configure_window(c, static_cast<xcb_window_t>(w->winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, xy);
-  xcb_flush(c);
 }
 
 void SetWindowRegion(QWidget* w, const Region& region) {

@@ -37,15 +37,9 @@ TwipsFactors TwipsPerPixel();
 QSize ScreenSizePx();  // the primary screen
 QPoint CursorPos();    // screen pixels
 
-// Whole pixels from twips on one axis (fractions dropped, as the window keeps whole pixels).
-int TwipsToPx(double twips, float factor);
-
 enum class InsertAfter { Top, TopMost, NoTopMost };
 // One z-order change that keeps position and size.
 void SetZOrder(QWidget* window, InsertAfter where);
-
-// Moves a shown window on the screen (pixels).
-void MoveWindow(QWidget* window, QPoint topLeft);
 
 // Cuts the window to the region: only its pixels are drawn and take presses. An empty
 // region leaves nothing of the window, which is not the same as no region.

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "buildinfo.h"
+#include "common/numeric.h"
 #include "common/platform.h"
 #include "dialogs/versioninfo.h"
 
@@ -38,7 +39,7 @@ constexpr Px lin1Place{8, 144, 302, 2};
 constexpr Px cmdOKPlace{104, 152, 97, 25};  // left is centred at load
 
 int Scaled(int px, float twipsPerPixel) {
-  return platform::TwipsToPx(px * DesignTwipsPerPixel, twipsPerPixel);
+  return qv::TwipsToPx(px * DesignTwipsPerPixel, twipsPerPixel);
 }
 
 void Place(QWidget* w, const Px& p, platform::TwipsFactors f) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "common/appdir.h"
+#include "common/numeric.h"
 #include "common/platform.h"
 #include "common/settings.h"
 #include "dialogs/speechstore.h"
@@ -44,8 +45,8 @@ constexpr std::array<const char*, 3> Instructions{
 constexpr const char* Title = "QUOVASK";
 
 void Place(QWidget* w, const Twips& t, platform::TwipsFactors f) {
-  w->setGeometry(platform::TwipsToPx(t.left, f.x), platform::TwipsToPx(t.top, f.y),
-                 platform::TwipsToPx(t.width, f.x), platform::TwipsToPx(t.height, f.y));
+  w->setGeometry(qv::TwipsToPx(t.left, f.x), qv::TwipsToPx(t.top, f.y),
+                 qv::TwipsToPx(t.width, f.x), qv::TwipsToPx(t.height, f.y));
 }
 
 QString StoreFailureText(const qv::StoreResult& r, const std::string& path) {
@@ -72,7 +73,7 @@ frmSInp::frmSInp(std::string appDir, QWidget* parent)
   const platform::TwipsFactors f = platform::TwipsPerPixel();
   setWindowTitle(QStringLiteral("セリフ入力フォーム"));
   setFont(platform::ProgramFont(9));
-  setFixedSize(platform::TwipsToPx(ClientWidth, f.x), platform::TwipsToPx(ClientHeight, f.y));
+  setFixedSize(qv::TwipsToPx(ClientWidth, f.x), qv::TwipsToPx(ClientHeight, f.y));
 
   Label2 = new QLabel(QStringLiteral("現在のセリフの数は、"), this);
   Place(Label2, Label2Place, f);

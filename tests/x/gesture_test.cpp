@@ -239,9 +239,10 @@ TEST_F(BalloonTest, CountdownClosesItWhileTheCharacterStands) {
   EXPECT_TRUE(WaitUntil([&] { return GeometryOf(character_).x > c.x; }, 3s)) << "no tick after the balloon";
 }
 
-TEST_F(BalloonTest, FollowsAlwaysOnTopAndKeepsItsOutline) {
+TEST_F(BalloonTest, StandsAboveATopmostCharacterAndKeepsItsOutline) {
   OpenBalloon("[INIDATA]\r\nSWP=on\r\nST=4\r\n");
-  EXPECT_TRUE(WaitUntil([&] { return d_->hasNetWmState(balloon_, "_NET_WM_STATE_ABOVE"); }, 2s));
+  ASSERT_TRUE(d_->hasNetWmState(character_, "_NET_WM_STATE_ABOVE"));
+  EXPECT_TRUE(WaitUntil([&] { return d_->stackedAbove(balloon_, character_); }, 2s));
   EXPECT_TRUE(WaitUntil([&] { return ShapeOf(balloon_) == SmallBalloon(); }, 1s))
       << "the topmost balloon is not cut to its picture";
   PressOnFigure(balloon_, 3);

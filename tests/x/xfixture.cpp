@@ -14,8 +14,8 @@ void XFixture::TearDown() {
   }
 }
 
-void XFixture::StartX(bool withWindowManager) {
-  x_ = std::make_unique<XServer>(work_.path());
+void XFixture::StartX(bool withWindowManager, const ScreenOptions& screen) {
+  x_ = std::make_unique<XServer>(work_.path(), screen);
   d_ = std::make_unique<XDisplay>(x_->display());
   d_->paintRoot(0x3a6ea5);
   if (withWindowManager) wm_ = std::make_unique<WindowManager>(*x_, work_.path());
@@ -27,11 +27,13 @@ void XFixture::CopyStarterFiles() {
     folder_.write(name, ReadFile(SourceDir() / "assets/starter" / name));
 }
 
-Program& XFixture::Start(const std::string& draws, const std::string& seed, std::optional<std::string> display) {
+Program& XFixture::Start(const std::string& draws, const std::string& seed, std::optional<std::string> display,
+                         std::vector<std::string> env) {
   RunOptions o;
   o.draws = draws;
   o.seed = seed;
   o.display = std::move(display);
+  o.env = std::move(env);
   runs_.push_back(std::make_unique<Program>(folder_, runtime_.path(), work_.path(), x_ ? x_->display() : "", o));
   return *runs_.back();
 }

@@ -31,13 +31,13 @@ class XFixture : public ::testing::Test {
  protected:
   void TearDown() override;
 
-  void StartX(bool withWindowManager);
+  void StartX(bool withWindowManager, const ScreenOptions& screen = {});
   void CopyStarterFiles();
 
   // The test build with these draws first, then the generator seeded with `seed`; DISPLAY
   // is the test's X server unless given ("" leaves it unset).
   Program& Start(const std::string& draws, const std::string& seed = "1",
-                 std::optional<std::string> display = std::nullopt);
+                 std::optional<std::string> display = std::nullopt, std::vector<std::string> env = {});
   // The program's viewable window of that name; 0 when none came within the timeout.
   xcb_window_t WaitWindow(const Program& p, const std::string& name, Millis timeout = 10s);
   Box GeometryOf(xcb_window_t w);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <xcb/shape.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -125,7 +126,7 @@ std::vector<std::string> BaseEnv(const std::string& display, const fs::path& hom
 
 // ---------------------------------------------------------------------------------------
 
-XServer::XServer(const fs::path& logDir) {
+XServer::XServer(const fs::path& logDir, const ScreenOptions& screen) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   // Well away from 3, so that the child's copy at 3 loses close-on-exec.
@@ -133,7 +134,8 @@ XServer::XServer(const fs::path& logDir) {
   close(fds[1]);
 
   SpawnOptions o;
-  o.argv = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"};
+  o.argv = {"Xvfb", "-displayfd", "3", "-screen", "0",
+            std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24", "-nolisten", "tcp", "-noreset"};
   o.env = BaseEnv("", logDir);
   o.stderrPath = logDir / "xvfb.log";
   o.passFd = writeEnd;
@@ -164,6 +166,16 @@ XServer::XServer(const fs::path& logDir) {
     return ok;
   });
   if (!up) throw std::runtime_error("Xvfb " + display_ + " takes no connections");
+  if (screen.dpi > 0) {
+    // Where a desktop keeps the density it wants programs to draw at, as xrdb would.
+    xcb_connection_t* c = xcb_connect(display_.c_str(), nullptr);
+    const std::string resources = "Xft.dpi:\t" + std::to_string(screen.dpi) + "\n";
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root,
+                        XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(resources.size()),
+                        resources.data());
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));  // a round trip: it is set
+    xcb_disconnect(c);
+  }
 }
 
 WindowManager::WindowManager(const XServer& x, const fs::path& home) {
@@ -351,6 +363,18 @@ xcb_window_t XDisplay::topLevelOf(xcb_window_t w) {
   return w;
 }
 
+bool XDisplay::stackedAbove(xcb_window_t upper, xcb_window_t lower) {
+  upper = topLevelOf(upper);
+  lower = topLevelOf(lower);
+  auto r = Own(xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr));
+  if (!r) return false;
+  const xcb_window_t* kids = xcb_query_tree_children(r.p);  // bottom to top
+  const xcb_window_t* end = kids + xcb_query_tree_children_length(r.p);
+  const auto* u = std::find(kids, end, upper);
+  const auto* l = std::find(kids, end, lower);
+  return u != end && l != end && u > l;
+}
+
 void XDisplay::requestClose(xcb_window_t w) {
   xcb_client_message_event_t ev{};
   ev.response_type = XCB_CLIENT_MESSAGE;
@@ -382,7 +406,8 @@ std::vector<xcb_window_t> XDisplay::findViewable(const std::string& wanted, std:
 std::vector<xcb_window_t> XDisplay::popupMenus(pid_t owner) {
   std::vector<xcb_window_t> out;
   for (xcb_window_t w : allWindows())
-    if (viewable(w) && overrideRedirect(w) && pid(w) == std::optional<std::uint32_t>(static_cast<std::uint32_t>(owner)))
+    if (viewable(w) && overrideRedirect(w) && name(w) != "Form2" &&
+        pid(w) == std::optional<std::uint32_t>(static_cast<std::uint32_t>(owner)))
       out.push_back(w);
   return out;
 }
@@ -499,6 +524,7 @@ Program::Program(const ProgramFolder& folder, const fs::path& runtimeDir, const 
   s.env.push_back("XDG_CONFIG_HOME=" + (logDir / "config").string());
   if (!o.draws.empty()) s.env.push_back("QV_TEST_DRAWS=" + o.draws);
   if (!o.seed.empty()) s.env.push_back("QV_TEST_SEED=" + o.seed);
+  s.env.insert(s.env.end(), o.env.begin(), o.env.end());
   s.cwd = folder.path();
   s.stdoutPath = stdout_;
   s.stderrPath = stderr_;

@@ -71,9 +71,14 @@ std::vector<std::string> BaseEnv(const std::string& display, const std::filesyst
 // ---------------------------------------------------------------------------------------
 // X server and window manager
 
+struct ScreenOptions {
+  int width = 1024, height = 768;
+  int dpi = 0;  // Xft.dpi in the server's resources; 0 leaves the resource out (96)
+};
+
 class XServer {
  public:
-  explicit XServer(const std::filesystem::path& logDir);
+  explicit XServer(const std::filesystem::path& logDir, const ScreenOptions& screen = {});
   const std::string& display() const { return display_; }
 
  private:
@@ -135,12 +140,14 @@ class XDisplay {
   xcb_window_t parent(xcb_window_t w);  // 0 for the root or a window that is gone
   // The window manager's frame around a client: its ancestor just below the root.
   xcb_window_t topLevelOf(xcb_window_t w);
+  // Whether `upper` (its frame) stands above `lower` (its frame) in the server's stacking.
+  bool stackedAbove(xcb_window_t upper, xcb_window_t lower);
   void paintRoot(std::uint32_t rgb);  // a plain desktop for the screenshots
 
   // Viewable windows with this name (and this owner, when given).
   std::vector<xcb_window_t> findViewable(const std::string& name, std::optional<pid_t> owner = {});
-  // The process's viewable windows that bypass the window manager: its open menus (Qt
-  // marks an ownerless menu as a normal window, so the type does not tell).
+  // The process's viewable windows that bypass the window manager, but for its balloon: its
+  // open menus (Qt marks an ownerless menu as a normal window, so the type does not tell).
   std::vector<xcb_window_t> popupMenus(pid_t owner);
 
  private:
@@ -198,6 +205,7 @@ struct RunOptions {
   std::string draws;                   // QV_TEST_DRAWS
   std::string seed = "1";              // QV_TEST_SEED
   std::optional<std::string> display;  // default: the test's X server; "" unsets DISPLAY
+  std::vector<std::string> env;        // "NAME=value", added to the usual ones
 };
 
 class Program {

@@ -1,0 +1,30 @@
+#pragma once
+// What the platform layer's X11 parts share: the program's connection to the X server
+// (Qt's own), the root window and ownership of the server's replies.
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace qv::platform {
+
+// Null away from X11.
+inline xcb_connection_t* X11Connection() {
+  if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+    return x11->connection();
+  return nullptr;
+}
+
+inline xcb_window_t RootOf(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+
+struct FreeReply {
+  void operator()(void* reply) const { std::free(reply); }
+};
+// A reply of the server, freed when it goes; null when the request failed.
+template <typename Reply>
+using XReply = std::unique_ptr<Reply, FreeReply>;
+
+}  // namespace qv::platform
