@@ -61,7 +61,8 @@ bool Form1::Form_Load() {
   engine_ = std::make_unique<Engine>(twips_.x, twips_.y, RollWalkStyle(rng_));
   world_ = std::make_unique<WindowWorld>(*this);
 
-  picture_ = Picture1[StandingFrame];
+  shown_ = std::make_unique<platform::WindowPicture>(this);
+  showPicture(Picture1[StandingFrame]);
   SetFrameRgn(StandingFrame);
 
   const bool onTop = StartupSettings(appDir_, TickCount());
@@ -85,10 +86,15 @@ void Form1::Timer1_Timer() {
   const TickResult r = engine_->tick(*world_, rng_);
   // Top and Left in one move: the same place, and half the traffic with the X server.
   place_->moveTo({TwipsToPx(r.newLeft, twips_.x), TwipsToPx(r.newTop, twips_.y)});
-  if (picture_.cacheKey() != Picture1[r.frameNo].cacheKey()) update();
-  picture_ = Picture1[r.frameNo];
+  showPicture(Picture1[r.frameNo]);
   SetFrameRgn(r.frameNo);
   if (r.showBalloon) ShowBalloon();
+}
+
+void Form1::showPicture(const QImage& picture) {
+  const bool changed = picture.cacheKey() != picture_.cacheKey();
+  picture_ = picture;
+  if (!shown_->show(picture) && changed) update();
 }
 
 void Form1::ShowBalloon() {

@@ -22,6 +22,7 @@
 #include "character/frameset.h"
 #include "common/platform.h"
 #include "common/random.h"
+#include "common/windowpicture.h"
 #include "common/windowplace.h"
 
 class QLockFile;
@@ -57,6 +58,7 @@ class Form1 : public QWidget {
   void SetFrameRgn(int frameNo);
   void ShowBalloon();
   void loadFrames();
+  void showPicture(const QImage& picture);
 
   std::string appDir_;
   RandomSource& rng_;
@@ -65,6 +67,7 @@ class Form1 : public QWidget {
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<WindowWorld> world_;
   std::unique_ptr<platform::WindowPlace> place_;  // where the X server has this window
+  std::unique_ptr<platform::WindowPicture> shown_;  // the frame, painted by the X server
   std::array<QImage, FrameCount> Picture1;
   QImage picture_;  // the window's own picture: the current frame
   QTimer Timer1;

@@ -140,7 +140,6 @@ void SetWindowRegion(QWidget* w, const Region& region) {
                        static_cast<xcb_window_t>(id), 0, 0,
                        static_cast<std::uint32_t>(rects.size()), rects.data());
   xcb_flush(c);
-  w->update();
 }
 
 void HideFromTaskbar(QWidget* w) {

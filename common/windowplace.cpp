@@ -57,6 +57,12 @@ void WindowPlace::rebuildChain() {
   if (!chain_.empty()) pos_ = chainPos();
 }
 
+bool WindowPlace::movedOnly(int width, int height) const {
+  // Qt's own handling of a move asks the server where the window is, or for the frame's
+  // extents, on every tick; nothing of the program reads Qt's idea of the place.
+  return width == window_->width() && height == window_->height();
+}
+
 QPoint WindowPlace::chainPos() const {
   QPoint p;
   for (const Link& link : chain_) p += link.offset;
@@ -72,15 +78,16 @@ bool WindowPlace::nativeEventFilter(const QByteArray& eventType, void* message, 
       const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(ev);
       // A window manager's own notice comes after the frame's, which already said it all.
       if (synthetic) {
-        if (e->window == id_ && chain_.size() == 1) pos_ = QPoint(e->x, e->y);
-        break;
+        if (e->window != id_) break;
+        if (chain_.size() == 1) pos_ = QPoint(e->x, e->y);
+        return movedOnly(e->width, e->height);
       }
       for (Link& link : chain_)
         if (link.window == e->window) {
           link.offset = QPoint(e->x + e->border_width, e->y + e->border_width);
           pos_ = chainPos();
         }
-      break;
+      return e->window == id_ && movedOnly(e->width, e->height);
     }
     case XCB_REPARENT_NOTIFY: {
       const auto* e = reinterpret_cast<const xcb_reparent_notify_event_t*>(ev);

@@ -36,6 +36,7 @@ class WindowPlace final : public QAbstractNativeEventFilter {
   };
   void rebuildChain();  // a few round trips, once per reparenting
   QPoint chainPos() const;
+  bool movedOnly(int width, int height) const;
 
   QWidget* window_;
   std::uint32_t id_ = 0;     // the X window; 0 away from X11
