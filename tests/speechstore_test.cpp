@@ -141,6 +141,12 @@ TEST_F(StoreTest, HalfWidthTextIsStoredFullWidth) {
   EXPECT_EQ(speech(), "\x82\x81\x82\x50\x81\x40\x81\x5E\x81\x5E\x82\x79\x81\x5E\r\n");
 }
 
+// Forms that Linux input methods type: mozc gives 〜 for "~".
+TEST_F(StoreTest, InputMethodJisFormsAreStored) {
+  ASSERT_EQ(StoreSpeechLine(dir.appDir(), {u"\u301C\u2212"}).status, StoreStatus::Stored);
+  EXPECT_EQ(speech(), "\x81\x60\x81\x7C\r\n");  // ～－
+}
+
 TEST_F(StoreTest, CountIsRaisedFromTheFileValue) {
   setSt(41);
   EXPECT_EQ(StoreSpeechLine(dir.appDir(), {u"A"}).newCount, 42);
