@@ -265,6 +265,11 @@ INSTANTIATE_TEST_SUITE_P(
                          fs::permissions(d.path(), fs::perms::owner_read | fs::perms::owner_exec);
                        },
                        true, StoreStatus::FileError, 0, 7, false},
+        NoLostLineCase{"SharedInstallFolderUnwritable",
+                       [](const test::TempDir& d) {
+                         fs::permissions(d.path(), fs::perms::owner_read | fs::perms::owner_exec);
+                       },
+                       true, StoreStatus::Stored, 8, 8, true},
         NoLostLineCase{"CountAtItsLargestStays",
                        [](const test::TempDir& d) {
                          ASSERT_TRUE(SettingsFile(d.appDir()).writeInt(KeyST, MaxCount));
