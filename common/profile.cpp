@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <climits>
 
+#include "common/fileio.h"
+
 namespace qv {
 namespace {
 
@@ -118,16 +120,6 @@ std::string FollowLinks(std::string path) {
     path = target.front() == '/' ? target : path.substr(0, path.rfind('/') + 1) + target;
   }
   return {};
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 enum class Replaced { Done, Failed, FolderRefuses };
