@@ -6,7 +6,7 @@ namespace qv {
 namespace {
 
 void AppendUnit(std::u16string& out, std::uint32_t value, std::u16string_view unit) {
-  if (!out.empty()) out += u' ';
+  out += u' ';
   for (char c : std::to_string(value)) out += static_cast<char16_t>(c);
   out += u' ';
   out += unit;
@@ -24,11 +24,13 @@ std::uint32_t ElapsedMs(std::int32_t startTick, std::int32_t nowTick) {
 }
 
 std::u16string FormatTimeInterval(std::uint32_t ms) {
-  const std::uint32_t seconds = ms / 1000;
+  // Rounded in 64 bits: the platform's 32-bit sum wraps to " 0 秒" in the last half second
+  // below 2^32, which an interval across the tick count's wrap can reach.
+  const auto seconds = static_cast<std::uint32_t>((std::uint64_t{ms} + 500) / 1000);
   const std::uint32_t h = seconds / 3600, m = seconds / 60 % 60, s = seconds % 60;
   std::u16string out;
   if (h > 0) AppendUnit(out, h, u"時間");
-  if (h > 0 || m > 0) AppendUnit(out, m, u"分");
+  if (m > 0) AppendUnit(out, m, u"分");
   AppendUnit(out, s, u"秒");
   return out;
 }

@@ -19,15 +19,42 @@ void ToUReplace(const void*, UConverterToUnicodeArgs* args, const char*, int32_t
   ucnv_cbToUWriteUChars(args, &kReplacement, 1, 0, err);
 }
 
+// Characters that the JIS mapping of JIS X 0208 gives and code page 932's does not, for the
+// same JIS character; Linux input methods type them (mozc gives 〜 for "~"). Each is stored
+// under code page 932's code of that character, and reads back as code page 932's form.
+struct JisForm {
+  UChar32 jis;
+  std::uint16_t code;
+};
+constexpr JisForm JisForms[] = {
+    {0x301C, 0x8160},  // 〜 WAVE DASH, code page 932's ～
+    {0x2016, 0x8161},  // ‖ DOUBLE VERTICAL LINE, code page 932's ∥
+    {0x2212, 0x817C},  // − MINUS SIGN, code page 932's －
+    {0x00A2, 0x8191},  // ¢, code page 932's ￠
+    {0x00A3, 0x8192},  // £, code page 932's ￡
+    {0x00AC, 0x81CA},  // ¬, code page 932's ￢
+    {0x2014, 0x815C},  // — EM DASH, code page 932's ―
+};
+
 struct EncodeMisses {
   bool any = false;
   std::vector<char32_t>* list = nullptr;
 };
 
-// Skips the character and remembers it, so one pass names every character that fails.
-void FromUSkip(const void* context, UConverterFromUnicodeArgs*, const UChar*, int32_t,
-               UChar32 codePoint, UConverterCallbackReason reason, UErrorCode* err) {
+// Writes a JIS form's code page 932 code; skips any other character the code page lacks and
+// remembers it, so one pass names every character that fails.
+void FromUJisOrSkip(const void* context, UConverterFromUnicodeArgs* args, const UChar*, int32_t,
+                    UChar32 codePoint, UConverterCallbackReason reason, UErrorCode* err) {
   if (reason > UCNV_IRREGULAR) return;
+  *err = U_ZERO_ERROR;
+  if (reason == UCNV_UNASSIGNED) {
+    for (const JisForm& f : JisForms) {
+      if (f.jis != codePoint) continue;
+      const char bytes[2] = {static_cast<char>(f.code >> 8), static_cast<char>(f.code & 0xFF)};
+      ucnv_cbFromUWriteBytes(args, bytes, 2, 0, err);
+      return;
+    }
+  }
   auto* misses = static_cast<EncodeMisses*>(const_cast<void*>(context));
   misses->any = true;
   if (misses->list) {
@@ -35,7 +62,6 @@ void FromUSkip(const void* context, UConverterFromUnicodeArgs*, const UChar*, in
     if (std::find(misses->list->begin(), misses->list->end(), ch) == misses->list->end())
       misses->list->push_back(ch);
   }
-  *err = U_ZERO_ERROR;
 }
 
 // One converter per thread, opened on first use: opening costs far more than a line.
@@ -88,7 +114,7 @@ std::optional<std::string> EncodeCp932(std::u16string_view text, std::vector<cha
   UConverter* cnv = Cnv();
   EncodeMisses misses{false, unmappable};
   UErrorCode err = U_ZERO_ERROR;
-  ucnv_setFromUCallBack(cnv, FromUSkip, &misses, nullptr, nullptr, &err);
+  ucnv_setFromUCallBack(cnv, FromUJisOrSkip, &misses, nullptr, nullptr, &err);
   ucnv_resetFromUnicode(cnv);
   std::string out(text.size() * 2 + 1, '\0');
   const UChar* src = reinterpret_cast<const UChar*>(text.data());

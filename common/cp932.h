@@ -13,7 +13,9 @@ namespace qv {
 std::u16string DecodeCp932(std::string_view bytes);
 
 // The whole text in code page 932, or nothing when a character has no code there; the
-// characters without one go to `unmappable` (each once, in order of appearance).
+// characters without one go to `unmappable` (each once, in order of appearance). The JIS
+// forms of seven characters that code page 932 maps otherwise (〜 U+301C, ‖ U+2016,
+// − U+2212, ¢, £, ¬, — U+2014) take the code of the same character there.
 std::optional<std::string> EncodeCp932(std::u16string_view text,
                                        std::vector<char32_t>* unmappable = nullptr);
 

@@ -17,6 +17,7 @@
 #include <xcb/xcb.h>
 
 #include "common/bmp.h"
+#include "common/inputmethodx11.h"
 #include "common/x11.h"
 
 #include <optional>
@@ -48,6 +49,7 @@ bool PrepareDisplay() {
   int screen = 0;
   xcb_connection_t* c = xcb_connect(nullptr, &screen);
   const bool ok = c && !xcb_connection_has_error(c);
+  if (ok) ChooseInputMethod(c);
   if (c) xcb_disconnect(c);
   if (!ok) {
     const char* display = std::getenv("DISPLAY");

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <climits>
 
+#include "common/fileio.h"
+
 namespace qv {
 namespace {
 
@@ -120,29 +122,29 @@ std::string FollowLinks(std::string path) {
   return {};
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
+enum class Replaced { Done, Failed, FolderRefuses };
 
-// Writes the whole new file beside the old one and renames it into place.
-bool ReplaceFile(const std::string& target, std::string_view bytes, mode_t mode) {
+bool RefusedByFolder(int err) { return err == EACCES || err == EPERM; }
+
+// Writes the whole new file beside the old one and renames it into place. A folder that
+// lets no new file be made in it, or no file be renamed over this one (a sticky folder),
+// leaves the old file untouched and says so.
+Replaced ReplaceFile(const std::string& target, std::string_view bytes, mode_t mode) {
   const std::size_t slash = target.rfind('/');
   const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   std::string tmp = dir + "." + target.substr(slash + 1) + ".XXXXXX";
   const int fd = mkstemp(tmp.data());
-  if (fd < 0) return false;
+  if (fd < 0) return RefusedByFolder(errno) ? Replaced::FolderRefuses : Replaced::Failed;
   bool ok = WriteAll(fd, bytes) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
-  if (ok) ok = rename(tmp.c_str(), target.c_str()) == 0;
+  int renameError = 0;
+  if (ok && rename(tmp.c_str(), target.c_str()) != 0) {
+    renameError = errno;
+    ok = false;
+  }
   if (!ok) {
     unlink(tmp.c_str());
-    return false;
+    return RefusedByFolder(renameError) ? Replaced::FolderRefuses : Replaced::Failed;
   }
   // The rename itself is only durable once the folder is on disk too.
   const int dfd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -150,7 +152,29 @@ bool ReplaceFile(const std::string& target, std::string_view bytes, mode_t mode)
     fsync(dfd);
     close(dfd);
   }
-  return true;
+  return Replaced::Done;
+}
+
+// For a file the user may write in a folder the user may not: the whole new text over the
+// old, then cut to its length. Not crash-safe, which is why it is only the fallback.
+bool WriteInPlace(const std::string& target, std::string_view bytes) {
+  const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const auto newSize = static_cast<off_t>(bytes.size());
+  if (ok && newSize > st.st_size) {
+    // Room first: a disk that fills up halfway through would leave the old text torn.
+    const int err = posix_fallocate(fd, 0, newSize);
+    if (err != 0 && err != EOPNOTSUPP && err != EINVAL) {
+      [[maybe_unused]] const int undone = ftruncate(fd, st.st_size);  // give back what it took
+      ok = false;
+    }
+  }
+  ok = ok && lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, bytes) && ftruncate(fd, newSize) == 0 &&
+       fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  return ok;
 }
 
 }  // namespace
@@ -188,7 +212,8 @@ bool ProfileFile::writeString(std::string_view section, std::string_view key,
   struct stat st {};
   mode_t mode;
   std::string text;
-  if (stat(target.c_str(), &st) == 0) {
+  const bool exists = stat(target.c_str(), &st) == 0;
+  if (exists) {
     // Checked by hand as well, since access() lets root write anything.
     if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0)
       return false;
@@ -219,7 +244,12 @@ bool ProfileFile::writeString(std::string_view section, std::string_view key,
     out = text;
     out.insert(at, add);
   }
-  return ReplaceFile(target, out, mode);
+  switch (ReplaceFile(target, out, mode)) {
+    case Replaced::Done: return true;
+    case Replaced::Failed: return false;
+    case Replaced::FolderRefuses: return exists && WriteInPlace(target, out);
+  }
+  return false;
 }
 
 }  // namespace qv

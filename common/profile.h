@@ -26,8 +26,10 @@ class ProfileFile {
 
   // Sets the key, adding the section or key (or the file) when missing. The new file is
   // written beside the old one and then put in its place, so a crash or a full disk never
-  // leaves a truncated file. False when nothing could be written; the old file is then
-  // untouched.
+  // leaves a truncated file. Where the folder allows no such file (a shared install whose
+  // folder the user cannot write) but the file itself may be written, the new text goes
+  // over the old one, room for it taken first. False when nothing could be written; the
+  // old file is then untouched, but for an I/O error in the middle of an in-place write.
   bool writeString(std::string_view section, std::string_view key, std::string_view value) const;
 
  private:

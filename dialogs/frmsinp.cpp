@@ -49,16 +49,6 @@ void Place(QWidget* w, const Twips& t, platform::TwipsFactors f) {
                  qv::TwipsToPx(t.width, f.x), qv::TwipsToPx(t.height, f.y));
 }
 
-QString StoreFailureText(const qv::StoreResult& r, const std::string& path) {
-  if (r.status == qv::StoreStatus::Unencodable) {
-    QString chars;
-    for (char32_t c : r.unencodable) chars += QString::fromUcs4(&c, 1);
-    return QStringLiteral("次の文字はセリフファイルに保存できません：") + chars;
-  }
-  return QStringLiteral("セリフファイルに書き込めませんでした。\n") + QString::fromStdString(path) +
-         "\n" + QString::fromStdString(r.detail);
-}
-
 }  // namespace
 
 frmSInp::frmSInp(std::string appDir, QWidget* parent)
@@ -146,16 +136,16 @@ void frmSInp::Command1_Click() {
   setBoxesEnabled(false);
   platform::SetBusyPointer(true);
   const qv::StoreResult result = qv::StoreSpeechLine(appDir_, boxes);
-  if (result.status == qv::StoreStatus::Stored) Label1->setText(QString::number(result.newCount));
+  const bool saved = result.status == qv::StoreStatus::Stored || result.status == qv::StoreStatus::NotCounted;
+  if (saved) Label1->setText(QString::number(result.newCount));
   setBoxesEnabled(true);
   platform::SetBusyPointer(false);
 
-  if (result.status != qv::StoreStatus::Stored) {
-    // The boxes keep their text, so the user can change it and store again.
-    showMessage(QMessageBox::Warning, StoreFailureText(result, appDir_ + qv::SpeechFileName));
-    return;
-  }
-  for (QLineEdit* box : Text1) box->setText(QString());
+  if (result.status != qv::StoreStatus::Stored)
+    showMessage(QMessageBox::Warning, QString::fromStdString(qv::StoreProblemText(result, appDir_)));
+  // A line not saved stays in the boxes, so the user can change it and store again.
+  if (saved)
+    for (QLineEdit* box : Text1) box->setText(QString());
 }
 
 void frmSInp::Command2_Click() {

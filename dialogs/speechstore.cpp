@@ -1,15 +1,16 @@
 #include "dialogs/speechstore.h"
 
 #include <cerrno>
-#include <cstring>
 #include <limits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unicode/utf8.h>
 
 #include "common/appdir.h"
 #include "common/cp932.h"
+#include "common/fileio.h"
 #include "common/settings.h"
 
 namespace qv {
@@ -35,17 +36,6 @@ std::u16string Without(std::u16string_view text, char16_t ch) {
   return out;
 }
 
-StoreResult Failed(std::string detail) {
-  StoreResult r;
-  r.status = StoreStatus::FileError;
-  r.detail = std::move(detail);
-  return r;
-}
-
-StoreResult SystemFailed(const char* what) {
-  return Failed(std::string(what) + ": " + std::strerror(errno));
-}
-
 // Closes on every way out; errno of the failing call is read before the close.
 struct Fd {
   int fd;
@@ -54,36 +44,66 @@ struct Fd {
   }
 };
 
-// Appends the bytes with one write, after a CR LF of its own when the file's last line
-// has no ending, so a new line never merges with the one before it.
-StoreResult AppendLine(const std::string& path, const std::string& line) {
+// Appends the bytes, after a CR LF of its own when the file's last line has no ending, so
+// a new line never merges with the one before it. The system's error number, or 0.
+int AppendLine(const std::string& path, const std::string& line) {
   Fd out{::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644)};
-  if (out.fd < 0) return SystemFailed("open");
+  if (out.fd < 0) return errno;
 
   std::string bytes;
   struct stat st {};
-  if (::fstat(out.fd, &st) != 0) return SystemFailed("fstat");
+  if (::fstat(out.fd, &st) != 0) return errno;
   if (st.st_size > 0) {
     // The append descriptor cannot read; a second one looks at the last byte.
     Fd in{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     char last = 0;
-    if (in.fd < 0 || ::pread(in.fd, &last, 1, st.st_size - 1) != 1) return SystemFailed("read");
+    if (in.fd < 0) return errno;
+    const ssize_t got = ::pread(in.fd, &last, 1, st.st_size - 1);
+    if (got != 1) return got < 0 ? errno : EIO;
     if (last != '\n' && last != '\r') bytes = "\r\n";
   }
   bytes += line;
   bytes += "\r\n";
 
-  ssize_t n;
-  do n = ::write(out.fd, bytes.data(), bytes.size());
-  while (n < 0 && errno == EINTR);
-  if (n < 0) return SystemFailed("write");
-  if (static_cast<std::size_t>(n) != bytes.size())
-    return Failed("write: " + std::to_string(n) + " of " + std::to_string(bytes.size()) + " bytes");
-  if (::fsync(out.fd) != 0) return SystemFailed("fsync");
-  int fd = out.fd;
+  if (!WriteAll(out.fd, bytes) || ::fsync(out.fd) != 0) {
+    const int err = errno;
+    // Half a line would become a line of its own, and every later one would sit a line
+    // beyond the count.
+    if (S_ISREG(st.st_mode)) {
+      [[maybe_unused]] const int undone = ::ftruncate(out.fd, st.st_size);
+    }
+    return err;
+  }
+  const int fd = out.fd;
   out.fd = -1;
-  if (::close(fd) != 0) return SystemFailed("close");
-  return {};
+  return ::close(fd) != 0 ? errno : 0;
+}
+
+// One phrase for each cause a store meets; any other is told by its number.
+struct Cause {
+  int error;
+  const char* phrase;
+};
+constexpr Cause Causes[] = {
+    {EACCES, "このファイルに書き込む権限がありません。"},
+    {EPERM, "このファイルに書き込む権限がありません。"},
+    {EISDIR, "ファイルの場所に同じ名前のフォルダーがあります。"},
+    {ENOSPC, "ディスクがいっぱいです。"},
+    {EDQUOT, "ディスクの使用量が上限に達しています。"},
+    {EROFS, "読み取り専用のファイルシステムにあります。"},
+};
+
+std::string CausePhrase(int error) {
+  for (const Cause& c : Causes)
+    if (c.error == error) return c.phrase;
+  return "予期しないエラーが起きました（エラー番号 " + std::to_string(error) + "）。";
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  char buf[U8_MAX_LENGTH];
+  std::int32_t n = 0;
+  U8_APPEND_UNSAFE(buf, n, c);
+  out.append(buf, static_cast<std::size_t>(n));
 }
 
 }  // namespace
@@ -129,17 +149,41 @@ StoreResult StoreSpeechLine(const std::string& appDir, const SpeechBoxes& boxes)
     return result;
   }
 
-  result = AppendLine(appDir + SpeechFileName, *bytes);
-  if (result.status != StoreStatus::Stored) return result;
+  result.error = AppendLine(appDir + SpeechFileName, *bytes);
+  if (result.error != 0) {
+    result.status = StoreStatus::FileError;
+    return result;
+  }
 
   // The count goes up only once the line is safely in the file. At the largest count
   // it stays put: every line beyond it is unreachable anyway.
   SettingsFile settings(appDir);
-  std::int32_t count = settings.readInt(KeyST, 1);
-  if (count < std::numeric_limits<std::int32_t>::max()) ++count;
-  settings.writeInt(KeyST, count);
-  result.newCount = count;
+  const std::int32_t count = settings.readInt(KeyST, 1);
+  const std::int32_t raised = count < std::numeric_limits<std::int32_t>::max() ? count + 1 : count;
+  const bool counted = settings.writeInt(KeyST, raised);
+  result.status = counted ? StoreStatus::Stored : StoreStatus::NotCounted;
+  result.newCount = counted ? raised : count;
   return result;
+}
+
+std::string StoreProblemText(const StoreResult& result, const std::string& appDir) {
+  switch (result.status) {
+    case StoreStatus::Unencodable: {
+      std::string text = "次の文字はセリフファイルに保存できません：";
+      for (char32_t c : result.unencodable) AppendUtf8(text, c);
+      return text;
+    }
+    case StoreStatus::FileError:
+      return "セリフファイルに書き込めませんでした。\n" + appDir + SpeechFileName + "\n" +
+             CausePhrase(result.error);
+    case StoreStatus::NotCounted:
+      return "セリフは保存しましたが、セリフの数に入れられなかったため、吹き出しには出ません。\n"
+             "設定ファイルに書き込めませんでした。\n" + appDir + SettingsFileName;
+    case StoreStatus::Stored:
+    case StoreStatus::Empty:
+      break;
+  }
+  return {};
 }
 
 }  // namespace qv

@@ -30,17 +30,23 @@ enum class StoreStatus {
   Empty,          // nothing typed: "何か入力してください。"
   Unencodable,    // characters code page 932 cannot hold; nothing written
   FileError,      // the speech file could not be opened or written; nothing counted
+  NotCounted,     // the line is in the speech file, but ST could not be raised
 };
 
 struct StoreResult {
   StoreStatus status = StoreStatus::Stored;
-  std::int32_t newCount = 0;               // ST after the store
+  std::int32_t newCount = 0;               // ST after the store (NotCounted: as it stands)
   std::vector<char32_t> unencodable;       // for Unencodable
-  std::string detail;                      // for FileError: what the system said
+  int error = 0;                           // for FileError: the system's error number
 };
 
 // Steps 2, 3, 5, 6 and 7 of a store: join, check, convert, append with CR LF (after a CR LF
 // of its own when the file's last line has no ending) and raise ST from the file's value.
+// A write that fails takes back what it wrote, so no torn line is left.
 StoreResult StoreSpeechLine(const std::string& appDir, const SpeechBoxes& boxes);
+
+// What the user is told, in Japanese and naming the file, after a store that neither
+// stored and counted its line nor found it empty. UTF-8.
+std::string StoreProblemText(const StoreResult& result, const std::string& appDir);
 
 }  // namespace qv

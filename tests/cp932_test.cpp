@@ -94,12 +94,41 @@ INSTANTIATE_TEST_SUITE_P(
         // These have only one-way (fallback) codes; a strict encoding refuses them.
         UnmappableCase{"YenSignHasNoOwnCode", u"a\u00A5", {0xA5}},
         UnmappableCase{"OverlineHasNoOwnCode", u"\u203E", {0x203E}},
-        UnmappableCase{"WaveDashIsNotTheTilde", u"\u301C", {0x301C}},
+        UnmappableCase{"BrokenBarIsNoJisForm", u"\u00A6", {0xA6}},
+        UnmappableCase{"JisFormDoesNotHideAnother", u"\u301C\u00A5\u2212", {0xA5}},
         UnmappableCase{"JoinedKanaMissingFromCodePage", u"ヷヸヹヺ", {0x30F7, 0x30F8, 0x30F9, 0x30FA}},
         UnmappableCase{"SurrogatePairAsOneCharacter", u"a\U0001F600b", {0x1F600}},
         UnmappableCase{"LoneSurrogates", std::u16string{u'x', 0xDC00, u'y', 0xD800}, {0xDC00, 0xD800}},
         UnmappableCase{"RepeatsListedOnceInOrder", u"\u00A5あ\u203E\u00A5\u203E", {0xA5, 0x203E}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The JIS mapping's forms of JIS X 0208 characters that code page 932 maps to other code
+// points: stored under code page 932's code and read back in its form.
+TEST(EncodeCp932, JisFormsTakeTheCodeOfTheSameCharacter) {
+  const struct {
+    const char* name;
+    char32_t jis;
+    std::uint16_t code;
+    char16_t readBack;
+  } cases[] = {
+      {"WaveDash", 0x301C, 0x8160, u'\uFF5E'},
+      {"DoubleVerticalLine", 0x2016, 0x8161, u'\u2225'},
+      {"MinusSign", 0x2212, 0x817C, u'\uFF0D'},
+      {"CentSign", 0x00A2, 0x8191, u'\uFFE0'},
+      {"PoundSign", 0x00A3, 0x8192, u'\uFFE1'},
+      {"NotSign", 0x00AC, 0x81CA, u'\uFFE2'},
+      {"EmDash", 0x2014, 0x815C, u'\u2015'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes{static_cast<char>(c.code >> 8), static_cast<char>(c.code & 0xFF)};
+    const std::u16string text{u'a', static_cast<char16_t>(c.jis), u'b'};
+    EXPECT_EQ(EncodeCp932(text), "a" + bytes + "b");
+    EXPECT_EQ(Cp932Code(c.jis), c.code);
+    EXPECT_EQ(DecodeCp932(bytes), std::u16string(1, c.readBack));
+    EXPECT_EQ(EncodeCp932(std::u16string(1, c.readBack)), bytes) << "the code page's own form";
+  }
+}
 
 TEST(Cp932Code, SingleAndDoubleBytes) {
   const struct {

@@ -233,6 +233,25 @@ TEST_F(SpeechDialogTest, StoreAppendsCountsAndEmptiesTheBoxes) {
   EXPECT_EQ(dlg->Label1->text(), "21");
 }
 
+// The line is saved, so the boxes empty as after any store; the label keeps the file's count.
+TEST_F(SpeechDialogTest, LineSavedButNotCountedIsTold) {
+  fs::permissions(dir.file(qv::SettingsFileName), fs::perms::owner_read);
+  box(0)->setText("a");
+  dlg->Command1_Click();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
+  EXPECT_TRUE(messages[0].text.startsWith("セリフは保存しましたが、セリフの数に入れられなかった"))
+      << messages[0].text.toStdString();
+  EXPECT_EQ(dir.read(qv::SpeechFileName), "\x82\x81\r\n");
+  EXPECT_EQ(st(), 3);
+  EXPECT_EQ(dlg->Label1->text(), "3");
+  for (QLineEdit* b : dlg->Text1) {
+    EXPECT_TRUE(b->text().isEmpty());
+    EXPECT_TRUE(b->isEnabled());
+  }
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(SpeechDialogTest, EmptyStoreOnlyAsksForInput) {
   dlg->Command1_Click();
   ASSERT_EQ(messages.size(), 1u);

@@ -37,26 +37,31 @@ TEST(ElapsedMs, Cases) {
   }
 }
 
+// The platform's text: each unit led by a space, milliseconds rounded to the nearest second,
+// hours and minutes only when not zero.
 TEST(FormatTimeInterval, Cases) {
   const struct {
+    const char* name;
     std::uint32_t ms;
     std::u16string text;
   } cases[] = {
-      {0, u"0 秒"},
-      {999, u"0 秒"},
-      {3000, u"3 秒"},
-      {3999, u"3 秒"},
-      {59999, u"59 秒"},
-      {60000, u"1 分 0 秒"},
-      {62000, u"1 分 2 秒"},
-      {3599999, u"59 分 59 秒"},
-      {3600000, u"1 時間 0 分 0 秒"},
-      {3723000, u"1 時間 2 分 3 秒"},
-      {90000000, u"25 時間 0 分 0 秒"},
-      {4294967295u, u"1193 時間 2 分 47 秒"},
+      {"Zero", 0, u" 0 秒"},
+      {"JustBelowHalfSecondRoundsDown", 499, u" 0 秒"},
+      {"HalfSecondRoundsUp", 500, u" 1 秒"},
+      {"SecondsOnly", 3000, u" 3 秒"},
+      {"RoundsUpIntoMinute", 59500, u" 1 分 0 秒"},
+      {"AllThreeUnits", 3723000, u" 1 時間 2 分 3 秒"},
+      {"RoundsUpIntoHourWithoutMinutes", 3599500, u" 1 時間 0 秒"},
+      {"HourAndSecondWithoutMinutes", 3600500, u" 1 時間 1 秒"},
+      {"HourAndMinuteWithZeroSeconds", 3660000, u" 1 時間 1 分 0 秒"},
+      {"RoundsUpToADay", 86399999, u" 24 時間 0 秒"},
+      {"Largest32BitSigned", 2147483647, u" 596 時間 31 分 24 秒"},
+      // Reached only across the tick count's wrap; the platform's sum would wrap to " 0 秒".
+      {"LastHalfSecondBelowTwoTo32", 4294967295u, u" 1193 時間 2 分 47 秒"},
+      {"FirstOfTheLastHalfSecond", 4294966796u, u" 1193 時間 2 分 47 秒"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.ms);
+    SCOPED_TRACE(c.name);
     EXPECT_EQ(FormatTimeInterval(c.ms), c.text);
   }
 }

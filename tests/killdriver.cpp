@@ -171,7 +171,7 @@ int RunSpeech(const std::string& dir) {
     boxes[0] = u"line " + Digits(n);
     const qv::StoreResult r = qv::StoreSpeechLine(dir, boxes);
     if (r.status != qv::StoreStatus::Stored) {
-      std::fprintf(stderr, "store %ld failed: %s\n", n, r.detail.c_str());
+      std::fprintf(stderr, "store %ld failed: status %d, error %d\n", n, static_cast<int>(r.status), r.error);
       return 1;
     }
     std::printf("stored %ld\n", n);

@@ -148,36 +148,73 @@ TEST_P(ProfileWrite, ChangesOnlyItsLine) {
 
 const std::string Busy = "; top\r\n[A]\r\nKT = 1\r\n\r\n[INIDATA]\r\n  ST = 3 \r\nKT=41\r\n; note\r\n\r\n[B]\r\ny=2";
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProfileWrite,
-    testing::Values(
-        WriteCase{"ReplaceInMiddle", Busy, "KT", "42",
-                  "; top\r\n[A]\r\nKT = 1\r\n\r\n[INIDATA]\r\n  ST = 3 \r\nKT=42\r\n; note\r\n\r\n[B]\r\ny=2"},
-        WriteCase{"ReplaceDropsBlanksOfItsLine", Busy, "ST", "4",
-                  "; top\r\n[A]\r\nKT = 1\r\n\r\n[INIDATA]\r\nST=4\r\nKT=41\r\n; note\r\n\r\n[B]\r\ny=2"},
-        WriteCase{"AddKeyAfterLastKey", Busy, "TC", "-5",
-                  "; top\r\n[A]\r\nKT = 1\r\n\r\n[INIDATA]\r\n  ST = 3 \r\nKT=41\r\nTC=-5\r\n; note\r\n\r\n[B]\r\ny=2"},
-        WriteCase{"ReplaceKeepsKeySpelling", "[inidata]\r\nkt=1\r\n", "KT", "2", "[inidata]\r\nkt=2\r\n"},
-        WriteCase{"ReplaceLastLineWithoutLineEnd", "[INIDATA]\r\nKT=1", "KT", "2", "[INIDATA]\r\nKT=2"},
-        WriteCase{"ReplaceQuotedValue", "[INIDATA]\r\nSWP=\"on\"\r\n", "SWP", "of", "[INIDATA]\r\nSWP=of\r\n"},
-        WriteCase{"AddKeyToSectionWithoutKeys", "[INIDATA]\r\n; none\r\n[B]\r\n", "KT", "2",
-                  "[INIDATA]\r\nKT=2\r\n; none\r\n[B]\r\n"},
-        WriteCase{"AddKeyAfterKeyWithoutLineEnd", "[INIDATA]\r\nST=1", "KT", "2", "[INIDATA]\r\nST=1\r\nKT=2\r\n"},
-        WriteCase{"AddKeyAfterHeaderWithoutLineEnd", "[INIDATA]", "KT", "2", "[INIDATA]\r\nKT=2\r\n"},
-        WriteCase{"AddKeyToFirstOfTwinSections", "[INIDATA]\r\nST=1\r\n[INIDATA]\r\nKT=1\r\n", "KT", "2",
-                  "[INIDATA]\r\nST=1\r\nKT=2\r\n[INIDATA]\r\nKT=1\r\n"},
-        WriteCase{"AddSectionAtEnd", "[A]\r\nx=1\r\n", "KT", "2", "[A]\r\nx=1\r\n[INIDATA]\r\nKT=2\r\n"},
-        WriteCase{"AddSectionAfterLastLineWithoutLineEnd", "[A]\r\nx=1", "KT", "2",
-                  "[A]\r\nx=1\r\n[INIDATA]\r\nKT=2\r\n"},
-        WriteCase{"KeyBeforeAnySectionIsNotOurs", "KT=1\r\n", "KT", "2", "KT=1\r\n[INIDATA]\r\nKT=2\r\n"},
-        WriteCase{"CreateFile", std::nullopt, "KT", "2", "[INIDATA]\r\nKT=2\r\n"},
-        WriteCase{"EmptyFile", "", "KT", "2", "[INIDATA]\r\nKT=2\r\n"},
-        WriteCase{"ValueWithSpaces", "[INIDATA]\r\nKT=1\r\n", "KT", "a b  c", "[INIDATA]\r\nKT=a b  c\r\n"},
-        WriteCase{"LfOnlyFileGetsLf", "[A]\nx=1\n", "KT", "2", "[A]\nx=1\n[INIDATA]\nKT=2\n"},
-        WriteCase{"CrOnlyFileGetsCr", "[INIDATA]\rST=1\r", "KT", "2", "[INIDATA]\rST=1\rKT=2\r"},
-        WriteCase{"BinaryJunkKept", "\xff\0\x01junk\r\n[INIDATA]\r\nKT=1\r\n\0\xfe"s, "KT", "2",
-                  "\xff\0\x01junk\r\n[INIDATA]\r\nKT=2\r\n\0\xfe"s}),
-    [](const auto& info) { return std::string(info.param.name); });
+const WriteCase WriteCases[] = {
+    WriteCase{"ReplaceInMiddle", Busy, "KT", "42",
+              "; top\r\n[A]\r\nKT = 1\r\n\r\n[INIDATA]\r\n  ST = 3 \r\nKT=42\r\n; note\r\n\r\n[B]\r\ny=2"},
+    WriteCase{"ReplaceDropsBlanksOfItsLine", Busy, "ST", "4",
+              "; top\r\n[A]\r\nKT = 1\r\n\r\n[INIDATA]\r\nST=4\r\nKT=41\r\n; note\r\n\r\n[B]\r\ny=2"},
+    WriteCase{"AddKeyAfterLastKey", Busy, "TC", "-5",
+              "; top\r\n[A]\r\nKT = 1\r\n\r\n[INIDATA]\r\n  ST = 3 \r\nKT=41\r\nTC=-5\r\n; note\r\n\r\n[B]\r\ny=2"},
+    WriteCase{"ReplaceKeepsKeySpelling", "[inidata]\r\nkt=1\r\n", "KT", "2", "[inidata]\r\nkt=2\r\n"},
+    WriteCase{"ReplaceLastLineWithoutLineEnd", "[INIDATA]\r\nKT=1", "KT", "2", "[INIDATA]\r\nKT=2"},
+    WriteCase{"ReplaceQuotedValue", "[INIDATA]\r\nSWP=\"on\"\r\n", "SWP", "of", "[INIDATA]\r\nSWP=of\r\n"},
+    WriteCase{"AddKeyToSectionWithoutKeys", "[INIDATA]\r\n; none\r\n[B]\r\n", "KT", "2",
+              "[INIDATA]\r\nKT=2\r\n; none\r\n[B]\r\n"},
+    WriteCase{"AddKeyAfterKeyWithoutLineEnd", "[INIDATA]\r\nST=1", "KT", "2", "[INIDATA]\r\nST=1\r\nKT=2\r\n"},
+    WriteCase{"AddKeyAfterHeaderWithoutLineEnd", "[INIDATA]", "KT", "2", "[INIDATA]\r\nKT=2\r\n"},
+    WriteCase{"AddKeyToFirstOfTwinSections", "[INIDATA]\r\nST=1\r\n[INIDATA]\r\nKT=1\r\n", "KT", "2",
+              "[INIDATA]\r\nST=1\r\nKT=2\r\n[INIDATA]\r\nKT=1\r\n"},
+    WriteCase{"AddSectionAtEnd", "[A]\r\nx=1\r\n", "KT", "2", "[A]\r\nx=1\r\n[INIDATA]\r\nKT=2\r\n"},
+    WriteCase{"AddSectionAfterLastLineWithoutLineEnd", "[A]\r\nx=1", "KT", "2",
+              "[A]\r\nx=1\r\n[INIDATA]\r\nKT=2\r\n"},
+    WriteCase{"KeyBeforeAnySectionIsNotOurs", "KT=1\r\n", "KT", "2", "KT=1\r\n[INIDATA]\r\nKT=2\r\n"},
+    WriteCase{"CreateFile", std::nullopt, "KT", "2", "[INIDATA]\r\nKT=2\r\n"},
+    WriteCase{"EmptyFile", "", "KT", "2", "[INIDATA]\r\nKT=2\r\n"},
+    WriteCase{"ValueWithSpaces", "[INIDATA]\r\nKT=1\r\n", "KT", "a b  c", "[INIDATA]\r\nKT=a b  c\r\n"},
+    WriteCase{"LfOnlyFileGetsLf", "[A]\nx=1\n", "KT", "2", "[A]\nx=1\n[INIDATA]\nKT=2\n"},
+    WriteCase{"CrOnlyFileGetsCr", "[INIDATA]\rST=1\r", "KT", "2", "[INIDATA]\rST=1\rKT=2\r"},
+    WriteCase{"BinaryJunkKept", "\xff\0\x01junk\r\n[INIDATA]\r\nKT=1\r\n\0\xfe"s, "KT", "2",
+              "\xff\0\x01junk\r\n[INIDATA]\r\nKT=2\r\n\0\xfe"s},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileWrite, testing::ValuesIn(WriteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A shared install: the folder lets no new file be made, the file may be written. The same
+// writes then go over the file itself, which keeps its inode and mode; there is no file to
+// create.
+class ProfileWriteInPlace : public testing::TestWithParam<WriteCase> {};
+
+TEST_P(ProfileWriteInPlace, SameTextInTheSameFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "root ignores permissions";
+  const WriteCase& c = GetParam();
+  TempDir dir;
+  struct stat before {};
+  if (c.before) {
+    dir.write("p.ini", *c.before);
+    fs::permissions(dir.file("p.ini"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(stat(dir.file("p.ini").c_str(), &before), 0);
+  }
+  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  const bool ok = ProfileFile(dir.file("p.ini")).writeString(Sec, c.key, c.value);
+  fs::permissions(dir.path(), fs::perms::owner_all);
+
+  if (!c.before) {
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(Listing(dir).empty());
+    return;
+  }
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(dir.read("p.ini"), c.after);
+  struct stat after {};
+  ASSERT_EQ(stat(dir.file("p.ini").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(Listing(dir), std::set<std::string>{"p.ini"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileWriteInPlace, testing::ValuesIn(WriteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileWriteFile, KeepsPermissionBits) {
   TempDir dir;
@@ -287,9 +324,19 @@ INSTANTIATE_TEST_SUITE_P(
                 false},
         BadCase{"FolderInItsPlace", [](const TempDir& d) { fs::create_directory(d.file("p.ini")); }, false},
         BadCase{"SymlinkLoop", [](const TempDir& d) { fs::create_symlink("p.ini", d.file("p.ini")); }, false},
-        BadCase{"UnwritableFolder",
+        BadCase{"UnwritableFolderWritesInPlace",
                 [](const TempDir& d) {
                   d.write("p.ini", "[INIDATA]\r\nST=1\r\n");
+                  fs::permissions(d.path(), fs::perms::owner_read | fs::perms::owner_exec);
+                },
+                true, true},
+        BadCase{"UnwritableFolderWithoutFile",
+                [](const TempDir& d) { fs::permissions(d.path(), fs::perms::owner_read | fs::perms::owner_exec); },
+                false, true},
+        BadCase{"UnwritableFolderAndReadOnlyFile",
+                [](const TempDir& d) {
+                  d.write("p.ini", "[INIDATA]\r\nST=1\r\n");
+                  fs::permissions(d.file("p.ini"), fs::perms::owner_read);
                   fs::permissions(d.path(), fs::perms::owner_read | fs::perms::owner_exec);
                 },
                 false, true},

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/speechtext.h"
 #include "support/scripted_random.h"
 #include "support/temp_dir.h"
 
@@ -46,10 +47,20 @@ TEST(LaunchCountRemark, DecimalWithSign) {
   EXPECT_EQ(LaunchCountRemark(-7), u"ありがとう、／今回で起動回数は-7回ですね。");
 }
 
-TEST(RunningTimeRemark, ElapsedSinceStart) {
-  EXPECT_EQ(RunningTimeRemark(1000, 63000), u"起動開始から1 分 2 秒／たちましたね。");
-  EXPECT_EQ(RunningTimeRemark(3724000, 1000), u"起動開始から1 時間 2 分 3 秒／たちましたね。");
-  EXPECT_EQ(RunningTimeRemark(-1000, 2000), u"起動開始から3 秒／たちましたね。");
+TEST(RunningTimeRemark, ElapsedSinceStartInFullWidth) {
+  const struct {
+    std::int32_t start, now;
+    std::u16string shown;
+  } cases[] = {
+      {1000, 3724000, u"起動開始から　１　時間　２　分　３　秒／たちましたね。"},
+      {3724000, 1000, u"起動開始から　１　時間　２　分　３　秒／たちましたね。"},
+      {-1000, 2000, u"起動開始から　３　秒／たちましたね。"},
+      {0, -1, u"起動開始から　１１９３　時間　２　分　４７　秒／たちましたね。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start << " to " << c.now);
+    EXPECT_EQ(ToFullWidth(RunningTimeRemark(c.start, c.now)), c.shown);
+  }
 }
 
 TEST(ClampSpeechCount, Range) {
@@ -147,7 +158,7 @@ Rows Pick(const Folder& folder, double r) {
 
 const Rows DateRows{u"今日は、２０２４年０３月０５日です。　", u"今は、午後０２：０７です。"};
 const Rows LaunchRows{u"ありがとう、", u"今回で起動回数は７回ですね。"};
-const Rows RunningRows{u"起動開始から１　分　２　秒", u"たちましたね。"};
+const Rows RunningRows{u"起動開始から　１　分　２　秒", u"たちましたね。"};
 const Rows Line1{u"ＬＩＮＥ１"}, Line2{u"ＬＩＮＥ２"}, Line3{u"ＬＩＮＥ３"};
 const std::string ThreeLines = "LINE1\r\nLINE2\r\nLINE3\r\n";
 const std::string Remarks = "KT=7\r\nTC=1000\r\n";
@@ -187,7 +198,7 @@ TEST(PickSpeechRows, PickTable) {
 TEST(PickSpeechRows, NoSettingsFileReadsEveryKeyAsOne) {
   const Folder folder(std::nullopt, "ONLY\r\nSECOND\r\n");
   EXPECT_EQ(Pick(folder, std::nextafter(0.5, 0.0)), (Rows{u"ありがとう、", u"今回で起動回数は１回ですね。"}));
-  EXPECT_EQ(Pick(folder, std::nextafter(0.75, 0.0)), (Rows{u"起動開始から１　分　２　秒", u"たちましたね。"}));
+  EXPECT_EQ(Pick(folder, std::nextafter(0.75, 0.0)), (Rows{u"起動開始から　１　分　３　秒", u"たちましたね。"}));
   EXPECT_EQ(Pick(folder, JustBelowOne), Rows{u"ＯＮＬＹ"});
 }
 

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "common/appdir.h"
@@ -127,7 +131,7 @@ TEST_F(StoreTest, EmptyStoreChangesNothing) {
 
 TEST_F(StoreTest, MissingFileIsCreatedWithOneLineInCodePage932) {
   StoreResult r = StoreSpeechLine(dir.appDir(), {u"あ", u"b"});
-  ASSERT_EQ(r.status, StoreStatus::Stored) << r.detail;
+  ASSERT_EQ(r.status, StoreStatus::Stored) << r.error;
   EXPECT_EQ(speech(), "\x82\xA0\x81\x5E\x82\x82\r\n");  // あ／ｂ CR LF
   EXPECT_EQ(r.newCount, 2);  // ST missing counts as 1
   EXPECT_EQ(st(), 2);
@@ -139,6 +143,12 @@ TEST_F(StoreTest, HalfWidthTextIsStoredFullWidth) {
   ASSERT_EQ(StoreSpeechLine(dir.appDir(), {u"a1 ", u"", u"Z/"}).status, StoreStatus::Stored);
   // ａ１　／／Ｚ／: the half-width solidus becomes a row break too
   EXPECT_EQ(speech(), "\x82\x81\x82\x50\x81\x40\x81\x5E\x81\x5E\x82\x79\x81\x5E\r\n");
+}
+
+// Forms that Linux input methods type: mozc gives 〜 for "~".
+TEST_F(StoreTest, InputMethodJisFormsAreStored) {
+  ASSERT_EQ(StoreSpeechLine(dir.appDir(), {u"\u301C\u2212"}).status, StoreStatus::Stored);
+  EXPECT_EQ(speech(), "\x81\x60\x81\x7C\r\n");  // ～－
 }
 
 TEST_F(StoreTest, CountIsRaisedFromTheFileValue) {
@@ -209,6 +219,7 @@ struct NoLostLineCase {
   std::function<void(const test::TempDir&)> setup;
   bool needsPermissions;  // root writes through permission bits
   StoreStatus status;
+  int error;              // for FileError
   std::int32_t newCount;  // for Stored
   std::int32_t count;     // ST in the file afterwards
   bool appended;
@@ -224,9 +235,9 @@ TEST_P(StoreNoLostLineTest, FileAndCountAgree) {
   c.setup(dir);
 
   StoreResult r = StoreSpeechLine(dir.appDir(), {u"A"});
-  EXPECT_EQ(r.status, c.status) << r.detail;
+  EXPECT_EQ(r.status, c.status) << r.error;
   if (r.status == StoreStatus::FileError) {
-    EXPECT_FALSE(r.detail.empty());
+    EXPECT_EQ(r.error, c.error) << std::strerror(r.error);
   } else {
     EXPECT_EQ(r.newCount, c.newCount);
   }
@@ -247,40 +258,112 @@ INSTANTIATE_TEST_SUITE_P(
                          fs::remove(d.file(SpeechFileName));
                          fs::create_directory(d.file(SpeechFileName));
                        },
-                       false, StoreStatus::FileError, 0, 7, false},
+                       false, StoreStatus::FileError, EISDIR, 0, 7, false},
         NoLostLineCase{"ReadOnlyFile",
                        [](const test::TempDir& d) {
                          fs::permissions(d.file(SpeechFileName), fs::perms::owner_read);
                        },
-                       true, StoreStatus::FileError, 0, 7, false},
+                       true, StoreStatus::FileError, EACCES, 0, 7, false},
         NoLostLineCase{"UnwritableFolderWithoutFile",
                        [](const test::TempDir& d) {
                          fs::remove(d.file(SpeechFileName));
                          fs::permissions(d.path(), fs::perms::owner_read | fs::perms::owner_exec);
                        },
-                       true, StoreStatus::FileError, 0, 7, false},
+                       true, StoreStatus::FileError, EACCES, 0, 7, false},
+        NoLostLineCase{"DiskFull",
+                       [](const test::TempDir& d) {
+                         fs::remove(d.file(SpeechFileName));
+                         fs::create_symlink("/dev/full", d.file(SpeechFileName));
+                       },
+                       false, StoreStatus::FileError, ENOSPC, 0, 7, false},
+        NoLostLineCase{"SharedInstallFolderUnwritable",
+                       [](const test::TempDir& d) {
+                         fs::permissions(d.path(), fs::perms::owner_read | fs::perms::owner_exec);
+                       },
+                       true, StoreStatus::Stored, 0, 8, 8, true},
         NoLostLineCase{"CountAtItsLargestStays",
                        [](const test::TempDir& d) {
                          ASSERT_TRUE(SettingsFile(d.appDir()).writeInt(KeyST, MaxCount));
                        },
-                       false, StoreStatus::Stored, MaxCount, MaxCount, true}),
+                       false, StoreStatus::Stored, 0, MaxCount, MaxCount, true}),
     NameOf);
 
-// The line is in the file, so it is counted even when the count cannot be written back;
-// the next store starts again from the file's value.
-TEST_F(StoreTest, UnwritableSettingsStillReportTheNewCount) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not bind root";
+// A write cut short (here by a file size limit one byte past the old end) takes back its
+// part line: left there, it would count as a line and push every later one past the count.
+TEST_F(StoreTest, WriteCutShortLeavesNoPartLine) {
+  setSt(7);
+  dir.write(SpeechFileName, "x\r\n");
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &old), 0);
+  struct rlimit limit {}, saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  limit = saved;
+  limit.rlim_cur = 4;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+
+  StoreResult r = StoreSpeechLine(dir.appDir(), {u"A"});
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::sigaction(SIGXFSZ, &old, nullptr);
+
+  EXPECT_EQ(r.status, StoreStatus::FileError);
+  EXPECT_EQ(r.error, EFBIG);
+  EXPECT_EQ(speech(), "x\r\n");
+  EXPECT_EQ(st(), 7);
+}
+
+// The line is in the file but the count could not be raised: told apart from a stored line,
+// with the count as it stands; the next store starts again from the file's value.
+TEST_F(StoreTest, UnwritableSettingsSaveTheLineUncounted) {
   setSt(7);
   dir.write(SpeechFileName, "x\r\n");
   fs::permissions(dir.file(SettingsFileName), fs::perms::owner_read);
-  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
 
   StoreResult r = StoreSpeechLine(dir.appDir(), {u"A"});
-  EXPECT_EQ(r.status, StoreStatus::Stored) << r.detail;
-  EXPECT_EQ(r.newCount, 8);
+  EXPECT_EQ(r.status, StoreStatus::NotCounted);
+  EXPECT_EQ(r.newCount, 7);
   EXPECT_EQ(st(), 7);
   EXPECT_EQ(speech(), "x\r\n\x82\x60\r\n");
-  fs::permissions(dir.path(), fs::perms::owner_all);
+}
+
+// --- what the user is told
+
+TEST(StoreProblemTextTest, JapaneseAndNamingTheFile) {
+  auto fileError = [](int error) {
+    StoreResult r;
+    r.status = StoreStatus::FileError;
+    r.error = error;
+    return r;
+  };
+  StoreResult notCounted;
+  notCounted.status = StoreStatus::NotCounted;
+  StoreResult unencodable;
+  unencodable.status = StoreStatus::Unencodable;
+  unencodable.unencodable = {U'\U0001F600', U'\U00020BB7'};
+
+  const std::string speechFile = "セリフファイルに書き込めませんでした。\n/opt/qv/qv_s01.txt\n";
+  const struct {
+    const char* name;
+    StoreResult result;
+    std::string text;
+  } cases[] = {
+      {"NoPermission", fileError(EACCES), speechFile + "このファイルに書き込む権限がありません。"},
+      {"NotPermitted", fileError(EPERM), speechFile + "このファイルに書き込む権限がありません。"},
+      {"FolderInPlace", fileError(EISDIR), speechFile + "ファイルの場所に同じ名前のフォルダーがあります。"},
+      {"DiskFull", fileError(ENOSPC), speechFile + "ディスクがいっぱいです。"},
+      {"QuotaReached", fileError(EDQUOT), speechFile + "ディスクの使用量が上限に達しています。"},
+      {"ReadOnlyFileSystem", fileError(EROFS), speechFile + "読み取り専用のファイルシステムにあります。"},
+      {"OtherByNumber", fileError(EIO), speechFile + "予期しないエラーが起きました（エラー番号 " +
+                                            std::to_string(EIO) + "）。"},
+      {"SavedButNotCounted", notCounted,
+       "セリフは保存しましたが、セリフの数に入れられなかったため、吹き出しには出ません。\n"
+       "設定ファイルに書き込めませんでした。\n/opt/qv/qv01.ini"},
+      {"Unencodable", unencodable, "次の文字はセリフファイルに保存できません：😀𠮷"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(StoreProblemText(c.result, "/opt/qv/"), c.text);
+  }
 }
 
 }  // namespace
