@@ -103,6 +103,7 @@ void Form1::ShowBalloon() {
   Form2 balloon(this, place_->pos(), appDir_, rng_);
   form3_->ApplyOnTop(&balloon);
   balloon.exec();
+  platform::ReleaseTextMemory();
 }
 
 void Form1::paintEvent(QPaintEvent*) {

@@ -13,6 +13,8 @@
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
+#include <malloc.h>
+#include <sys/mman.h>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
@@ -214,6 +216,25 @@ void SetBusyPointer(bool on) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
   else
     QApplication::restoreOverrideCursor();
+}
+
+void ReleaseTextMemory() {
+  malloc_trim(0);
+  // The font stays open for the next balloon, but its pages are the file's: dropped, they
+  // come back from the page cache when a glyph is needed again.
+  std::FILE* maps = std::fopen("/proc/self/maps", "re");
+  if (!maps) return;
+  char line[512];
+  while (std::fgets(line, sizeof line, maps)) {
+    unsigned long from = 0, to = 0;
+    char perms[5] = {};
+    if (std::sscanf(line, "%lx-%lx %4s", &from, &to, perms) != 3 || perms[1] != '-') continue;
+    const std::string_view text(line);
+    const bool font = text.find(".ttf\n") != std::string_view::npos || text.find(".ttc\n") != std::string_view::npos ||
+                      text.find(".otf\n") != std::string_view::npos;
+    if (font) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+  }
+  std::fclose(maps);
 }
 
 void EndProgramNow() {

@@ -60,6 +60,10 @@ QIcon ProgramIcon();
 // The busy pointer for the whole program while `on`.
 void SetBusyPointer(bool on);
 
+// Hands back to the system the memory that drawing a balloon's text took and that the
+// next balloon can take again: free heap pages and the font files' pages.
+void ReleaseTextMemory();
+
 // Ends the process at once: no handler runs and nothing is written.
 [[noreturn]] void EndProgramNow();
 
