@@ -89,13 +89,7 @@ class DialogTest : public XFixture {
   // Closed, not merely hidden or iconified: the X window is destroyed.
   bool Destroyed(xcb_window_t w) { return !d_->geometry(w); }
 
-  std::vector<std::string> SiteLines() const {
-    std::vector<std::string> out;
-    std::istringstream in(p_->out());
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind("open-site", 0) == 0) out.push_back(line);
-    return out;
-  }
+  std::vector<std::string> SiteLines() const { return p_->outLines("open-site"); }
 
   Program* p_ = nullptr;
   xcb_window_t character_ = 0;

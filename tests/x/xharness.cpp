@@ -505,11 +505,11 @@ Program::Program(const ProgramFolder& folder, const fs::path& runtimeDir, const 
   proc_ = std::make_unique<Process>(s);
 }
 
-std::vector<std::string> Program::menuLines() const {
+std::vector<std::string> Program::outLines(const std::string& prefix) const {
   std::vector<std::string> out;
   std::istringstream in(this->out());
   for (std::string line; std::getline(in, line);)
-    if (line.rfind("menu-shown", 0) == 0) out.push_back(line);
+    if (line.rfind(prefix, 0) == 0) out.push_back(line);
   return out;
 }
 

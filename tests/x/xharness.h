@@ -208,7 +208,8 @@ class Program {
   pid_t pid() const { return proc_->pid(); }
   std::string out() const { return ReadFile(stdout_); }
   std::string err() const { return ReadFile(stderr_); }
-  std::vector<std::string> menuLines() const;  // the "menu-shown ..." lines so far
+  std::vector<std::string> outLines(const std::string& prefix) const;  // the lines so far that start so
+  std::vector<std::string> menuLines() const { return outLines("menu-shown"); }
 
  private:
   std::filesystem::path stdout_, stderr_;
