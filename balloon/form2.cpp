@@ -1,5 +1,6 @@
 #include "balloon/form2.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -92,6 +93,10 @@ void Form2::paintEvent(QPaintEvent*) {
 }
 
 void Form2::mousePressEvent(QMouseEvent*) { Form_MouseDown(); }
+
+// The balloon takes the keyboard when it pops up, while the user may be typing elsewhere:
+// no key closes or changes it, Esc included.
+void Form2::keyPressEvent(QKeyEvent* event) { event->accept(); }
 
 bool Form2::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress)

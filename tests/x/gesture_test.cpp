@@ -322,6 +322,17 @@ TEST_F(BalloonTest, CountdownClosesItWhileTheCharacterStands) {
   EXPECT_TRUE(WaitUntil([&] { return GeometryOf(character_).x > c.x; }, 3s)) << "no tick after the balloon";
 }
 
+TEST_F(BalloonTest, NoKeyClosesOrChangesIt) {
+  OpenBalloon();
+  // It takes the keyboard as it pops up, while the user may be typing elsewhere.
+  ASSERT_TRUE(WaitUntil([&] { return d_->inputFocus() == balloon_; }, 5s)) << "the keys would not reach the balloon";
+  const Box place = GeometryOf(balloon_);
+  const Mask shape = ShapeOf(balloon_);
+  for (const char* key : {"Escape", "Return", "KP_Enter", "space", "Tab", "Down", "a", "ctrl+w"}) xdo_->key(key);
+  EXPECT_TRUE(HoldsFor([&] { return !BalloonGone() && GeometryOf(balloon_) == place && ShapeOf(balloon_) == shape; }, 1s))
+      << "a key closed, moved or reshaped the balloon";
+}
+
 TEST_F(BalloonTest, FollowsAlwaysOnTopAndKeepsItsOutline) {
   OpenBalloon("[INIDATA]\r\nSWP=on\r\nST=4\r\n");
   EXPECT_TRUE(WaitUntil([&] { return d_->hasNetWmState(balloon_, "_NET_WM_STATE_ABOVE"); }, 2s));
