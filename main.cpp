@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   ReportMenuItems(form1.form3()->item(qv::MenuId::Set)->menu());
   ReportSiteOpens(form1.form3());
 #endif
-  form1.show();
   qv::platform::HideFromTaskbar(&form1);
+  form1.show();
   return app.exec();
 }

@@ -28,6 +28,7 @@ Form2::Form2(QWidget* form1, std::string appDir, RandomSource& rng)
   connect(&tmrClose, &QTimer::timeout, this, &Form2::tmrClose_Timer);
   tmrClose.start();  // counts from the window's creation, not from its showing
   Form_Load();
+  platform::HideFromTaskbar(this);
 }
 
 Form2::~Form2() = default;

@@ -51,7 +51,8 @@ void MoveWindow(QWidget* window, QPoint topLeft);
 // region leaves nothing of the window, which is not the same as no region.
 void SetWindowRegion(QWidget* window, const Region& region);
 
-// No taskbar or pager entry for this window.
+// No taskbar or pager entry for this window. Called before the window is first shown, so
+// that no panel shows an entry even for a moment.
 void HideFromTaskbar(QWidget* window);
 
 // The window manager's own move loop for a borderless window; false when there is none.
