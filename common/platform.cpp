@@ -48,6 +48,20 @@ xcb_window_t RootOf(xcb_connection_t* c) {
   return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }
 
+const char* const TitleBarKey = "qvTitleBar";
+
+// Puts the window's own title bar hints back over those Qt wrote from its flags.
+void WriteTitleBar(QWidget* w) {
+  xcb_connection_t* c = X11Connection();
+  const QVariant kept = w->property(TitleBarKey);
+  if (!c || !kept.isValid()) return;
+  const QByteArray words = kept.toByteArray();
+  const xcb_atom_t hints = Atom(c, "_MOTIF_WM_HINTS");
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(w->winId()), hints, hints, 32,
+                      static_cast<std::uint32_t>(words.size() / 4), words.constData());
+  xcb_flush(c);
+}
+
 }  // namespace
 
 bool PrepareDisplay() {
@@ -112,14 +126,17 @@ void SetZOrder(QWidget* w, InsertAfter where) {
     // the widget's copy of the flags is kept in step and the flag goes to the X window.
     w->overrideWindowFlags(top ? w->windowFlags() | Qt::WindowStaysOnTopHint
                                : w->windowFlags() & ~Qt::WindowStaysOnTopHint);
-    if (w->isVisible()) {
+    // Qt writes its own title bar hints with the flag; the window's own go back over them.
+    const auto setFlag = [w, top] {
       if (QWindow* win = w->windowHandle()) win->setFlag(Qt::WindowStaysOnTopHint, top);
+      WriteTitleBar(w);
+    };
+    if (w->isVisible()) {
+      setFlag();
     } else {
       // A hidden window whose flags change gets a new X window from Qt when it is shown,
       // and the old one's outline and id are lost; so the flag follows the showing.
-      QTimer::singleShot(0, w, [w, top] {
-        if (QWindow* win = w->windowHandle()) win->setFlag(Qt::WindowStaysOnTopHint, top);
-      });
+      QTimer::singleShot(0, w, setFlag);
     }
   }
   if (w->isVisible()) w->raise();
@@ -196,6 +213,12 @@ void HideFromTaskbar(QWidget* w) {
                    reinterpret_cast<const char*>(&ev));
   }
   xcb_flush(c);
+}
+
+void SetTitleBar(QWidget* w, const TitleBar& bar) {
+  const MotifHints words = MotifHintsFor(bar);
+  w->setProperty(TitleBarKey, QByteArray(reinterpret_cast<const char*>(words.data()), sizeof words));
+  WriteTitleBar(w);
 }
 
 bool StartSystemMove(QWidget* w) {

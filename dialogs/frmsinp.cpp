@@ -43,6 +43,9 @@ constexpr std::array<const char*, 3> Instructions{
 
 constexpr const char* Title = "QUOVASK";
 
+// Fixed single border: a close box and the window menu, no minimise or maximise box.
+constexpr qv::TitleBar Frame{.windowMenu = true, .closeBox = true};
+
 void Place(QWidget* w, const Twips& t, platform::TwipsFactors f) {
   w->setGeometry(platform::TwipsToPx(t.left, f.x), platform::TwipsToPx(t.top, f.y),
                  platform::TwipsToPx(t.width, f.x), platform::TwipsToPx(t.height, f.y));
@@ -115,6 +118,7 @@ frmSInp::frmSInp(std::string appDir, QWidget* parent)
   Text1[qv::MaxRows - 1]->setFocus();
 
   Form_Load();
+  platform::SetTitleBar(this, Frame);
 }
 
 void frmSInp::Form_Load() {
