@@ -48,6 +48,19 @@ xcb_window_t RootOf(xcb_connection_t* c) {
   return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }
 
+// The first 32-bit value of a property; nullopt when the window has none, or is gone.
+std::optional<std::uint32_t> Cardinal(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property) {
+  xcb_generic_error_t* error = nullptr;  // taken here, so that Qt does not report a window that is gone
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), &error);
+  std::free(error);
+  std::optional<std::uint32_t> value;
+  if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+    value = *static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+  std::free(reply);
+  return value;
+}
+
 const char* const TitleBarKey = "qvTitleBar";
 
 // Puts the window's own title bar hints back over those Qt wrote from its flags.
@@ -219,6 +232,14 @@ void SetTitleBar(QWidget* w, const TitleBar& bar) {
   const MotifHints words = MotifHintsFor(bar);
   w->setProperty(TitleBarKey, QByteArray(reinterpret_cast<const char*>(words.data()), sizeof words));
   WriteTitleBar(w);
+}
+
+bool WindowManagerRuns() {
+  xcb_connection_t* c = X11Connection();
+  if (!c) return true;
+  const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
+  const std::optional<std::uint32_t> named = Cardinal(c, RootOf(c), check);
+  return WindowManagerAnnounced(named, named ? Cardinal(c, *named, check) : std::nullopt);
 }
 
 bool StartSystemMove(QWidget* w) {

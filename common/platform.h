@@ -60,6 +60,10 @@ void HideFromTaskbar(QWidget* window);
 // creates the window and whenever its flags change; these are put back each time.
 void SetTitleBar(QWidget* window, const TitleBar& bar);
 
+// Whether a window manager frames the windows: on X11 one that announces itself and still
+// lives; elsewhere the platform always does.
+bool WindowManagerRuns();
+
 // The window manager's own move loop for a borderless window; false when there is none.
 bool StartSystemMove(QWidget* window);
 

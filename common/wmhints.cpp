@@ -28,4 +28,8 @@ MotifHints MotifHintsFor(const TitleBar& bar) {
   return {MwmHintsFunctions | MwmHintsDecorations, functions, decorations, 0, 0};
 }
 
+bool WindowManagerAnnounced(std::optional<std::uint32_t> rootCheck, std::optional<std::uint32_t> checkOfCheck) {
+  return rootCheck && *rootCheck != 0 && checkOfCheck == rootCheck;
+}
+
 }  // namespace qv

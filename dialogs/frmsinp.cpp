@@ -180,6 +180,12 @@ void frmSInp::Text1_Change(int index) {
 }
 
 void frmSInp::keyPressEvent(QKeyEvent* event) {
+  // Where no window manager draws a close box, the modal dialog would hold the character
+  // for good; there Esc is the close box. Asked at each press, since one may start or end.
+  if (event->matches(QKeySequence::Cancel) && !platform::WindowManagerRuns()) {
+    close();
+    return;
+  }
   // Neither button is default or cancel: Enter and Esc mean nothing to this dialog.
   if (event->matches(QKeySequence::Cancel) || event->key() == Qt::Key_Return ||
       event->key() == Qt::Key_Enter) {

@@ -1,6 +1,6 @@
 // The menu's two dialogs on real windows, mostly under openbox. The speech input dialog:
-// what a store writes, the solidus filter, the empty store, closing it and the character
-// going on. The version dialog: its place and size,
+// what a store writes, the solidus filter, the empty store, closing it (also where no
+// window manager runs) and the character going on. The version dialog: its place and size,
 // its keys, the clicks that open the site and those that do nothing. For both: the title
 // bar hints with and without a window manager, and always on top.
 #include <algorithm>
@@ -200,6 +200,45 @@ TEST_F(SpeechDialogTest, EnterAndEscDoNothing) {
   EXPECT_TRUE(WaitUntil([&] { return folder_.read("qv_s01.txt") == speech_ + Seps(6) + "\x82\x98\r\n"; }))
       << "the speech file ends with: " << folder_.read("qv_s01.txt").substr(speech_.size());
 }
+
+// Under a window manager Esc does nothing (above). Without one there is no close box, and
+// the modal dialog would hold the character for good: there Esc closes it.
+struct EscapeCase {
+  const char* name;
+  bool killWindowManager;  // else none ever ran
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
+
+class SpeechEscapeTest : public DialogTest, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(SpeechEscapeTest, ClosesTheDialogWhereNoWindowManagerRuns) {
+  const bool kill = GetParam().killWindowManager;
+  ASSERT_NO_FATAL_FAILURE(StartCharacter(WalkDownRight, "", kill));
+  const Box start = GeometryOf(character_);
+  ASSERT_TRUE(WaitUntil([&] { return GeometryOf(character_).x > start.x; }, 3s)) << "the walk does not move";
+  const xcb_window_t dlg = OpenDialog("i", SpeechTitle);
+  ASSERT_NE(dlg, 0u);
+  if (kill) {
+    // It leaves its announcement on the root behind, naming a window that is gone.
+    wm_.reset();
+    ASSERT_FALSE(d_->atoms(d_->root(), "_NET_SUPPORTING_WM_CHECK").empty());
+    ASSERT_TRUE(WaitUntil([&] { return d_->parent(dlg) == d_->root(); })) << "the dialog was not given back to the root";
+    const Box g = GeometryOf(dlg);
+    xdo_->move(g.x + g.w / 2, g.y + g.h / 2);  // the keyboard follows the pointer now
+  }
+  const Box held = GeometryOf(character_);
+  xdo_->key("Escape");
+  EXPECT_TRUE(WaitUntil([&] { return Destroyed(dlg); })) << "Esc leaves the dialog open";
+  EXPECT_TRUE(WaitUntil([&] { return GeometryOf(character_).x > held.x; }, 3s)) << "no tick after the dialog";
+  EXPECT_FALSE(p_->process().exited());
+  EXPECT_EQ(folder_.read("qv_s01.txt"), speech_);
+}
+
+INSTANTIATE_TEST_SUITE_P(X, SpeechEscapeTest,
+                         ::testing::Values(EscapeCase{"NoWindowManager", false},
+                                           EscapeCase{"WindowManagerGone", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CloseCase {
   const char* name;
