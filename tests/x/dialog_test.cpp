@@ -359,8 +359,10 @@ TEST_P(DialogHintsTest, TitleBarHintsFollowTheBorderStyle) {
   const bool onTop = std::string(c.swp) == "on";
   ASSERT_NO_FATAL_FAILURE(
       StartCharacter(StandLong, std::string("[INIDATA]\r\nSWP=") + c.swp + "\r\nST=4\r\n", c.windowManager));
+  // With always on top Qt writes its own hints just after the map, and ours follow at once;
+  // a read at the map may fall between the two.
   std::optional<FirstMaps> maps;
-  if (!c.windowManager) maps.emplace(x_->display(), std::vector<std::string>{"_MOTIF_WM_HINTS"});
+  if (!c.windowManager && !onTop) maps.emplace(x_->display(), std::vector<std::string>{"_MOTIF_WM_HINTS"});
   const xcb_window_t dlg = OpenDialog(c.dialog.key, *c.dialog.title);
   ASSERT_NE(dlg, 0u);
 
