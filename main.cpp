@@ -51,6 +51,20 @@ void ReportMenu(qv::Form3* form3) {
   });
 }
 
+// Tells the tests where each entry of a menu lies when it opens (x, y, width and height
+// in the menu), so that they can point at one.
+void ReportMenuItems(QMenu* menu) {
+  QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
+    std::printf("menu-items %s", menu->objectName().toUtf8().constData());
+    for (QAction* a : menu->actions()) {
+      const QRect r = menu->actionGeometry(a);
+      std::printf(" %d,%d,%d,%d", r.x(), r.y(), r.width(), r.height());
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+  });
+}
+
 // Tells the tests each time the site would open, instead of starting a browser.
 void ReportSiteOpens(qv::Form3* form3) {
   form3->setSiteOpener([](const QUrl& url) {
@@ -77,9 +91,11 @@ int main(int argc, char** argv) {
   if (!form1.Form_Load()) return 0;
 #ifdef QV_TEST_BUILD
   ReportMenu(form1.form3());
+  ReportMenuItems(form1.form3()->mnuFile());
+  ReportMenuItems(form1.form3()->item(qv::MenuId::Set)->menu());
   ReportSiteOpens(form1.form3());
 #endif
-  form1.show();
   qv::platform::HideFromTaskbar(&form1);
+  form1.show();
   return app.exec();
 }

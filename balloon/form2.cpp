@@ -1,5 +1,6 @@
 #include "balloon/form2.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -33,6 +34,7 @@ Form2::Form2(QWidget* form1, QPoint form1Pos, std::string appDir, RandomSource& 
   connect(&tmrClose, &QTimer::timeout, this, &Form2::tmrClose_Timer);
   tmrClose.start();  // counts from the window's creation, not from its showing
   Form_Load();
+  platform::HideFromTaskbar(this);
 }
 
 Form2::~Form2() = default;
@@ -98,6 +100,10 @@ void Form2::paintEvent(QPaintEvent*) {
 }
 
 void Form2::mousePressEvent(QMouseEvent*) { Form_MouseDown(); }
+
+// The balloon takes the keyboard when it pops up, while the user may be typing elsewhere:
+// no key closes or changes it, Esc included.
+void Form2::keyPressEvent(QKeyEvent* event) { event->accept(); }
 
 bool Form2::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress)

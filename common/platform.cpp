@@ -38,6 +38,33 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
   return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
+// The first 32-bit value of a property; nullopt when the window has none, or is gone.
+std::optional<std::uint32_t> Cardinal(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property) {
+  xcb_generic_error_t* error = nullptr;  // taken here, so that Qt does not report a window that is gone
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), &error);
+  std::free(error);
+  std::optional<std::uint32_t> value;
+  if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+    value = *static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+  std::free(reply);
+  return value;
+}
+
+const char* const TitleBarKey = "qvTitleBar";
+
+// Puts the window's own title bar hints back over those Qt wrote from its flags.
+void WriteTitleBar(QWidget* w) {
+  xcb_connection_t* c = X11Connection();
+  const QVariant kept = w->property(TitleBarKey);
+  if (!c || !kept.isValid()) return;
+  const QByteArray words = kept.toByteArray();
+  const xcb_atom_t hints = Atom(c, "_MOTIF_WM_HINTS");
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(w->winId()), hints, hints, 32,
+                      static_cast<std::uint32_t>(words.size() / 4), words.constData());
+  xcb_flush(c);
+}
+
 }  // namespace
 
 bool PrepareDisplay() {
@@ -102,14 +129,17 @@ void SetZOrder(QWidget* w, InsertAfter where) {
     // the widget's copy of the flags is kept in step and the flag goes to the X window.
     w->overrideWindowFlags(top ? w->windowFlags() | Qt::WindowStaysOnTopHint
                                : w->windowFlags() & ~Qt::WindowStaysOnTopHint);
-    if (w->isVisible()) {
+    // Qt writes its own title bar hints with the flag; the window's own go back over them.
+    const auto setFlag = [w, top] {
       if (QWindow* win = w->windowHandle()) win->setFlag(Qt::WindowStaysOnTopHint, top);
+      WriteTitleBar(w);
+    };
+    if (w->isVisible()) {
+      setFlag();
     } else {
       // A hidden window whose flags change gets a new X window from Qt when it is shown,
       // and the old one's outline and id are lost; so the flag follows the showing.
-      QTimer::singleShot(0, w, [w, top] {
-        if (QWindow* win = w->windowHandle()) win->setFlag(Qt::WindowStaysOnTopHint, top);
-      });
+      QTimer::singleShot(0, w, setFlag);
     }
   }
   if (w->isVisible()) w->raise();
@@ -170,6 +200,20 @@ void HideFromTaskbar(QWidget* w) {
                    reinterpret_cast<const char*>(&ev));
   }
   xcb_flush(c);
+}
+
+void SetTitleBar(QWidget* w, const TitleBar& bar) {
+  const MotifHints words = MotifHintsFor(bar);
+  w->setProperty(TitleBarKey, QByteArray(reinterpret_cast<const char*>(words.data()), sizeof words));
+  WriteTitleBar(w);
+}
+
+bool WindowManagerRuns() {
+  xcb_connection_t* c = X11Connection();
+  if (!c) return true;
+  const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
+  const std::optional<std::uint32_t> named = Cardinal(c, RootOf(c), check);
+  return WindowManagerAnnounced(named, named ? Cardinal(c, *named, check) : std::nullopt);
 }
 
 bool StartSystemMove(QWidget* w) {

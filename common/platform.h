@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "common/region.h"
+#include "common/wmhints.h"
 
 class QLockFile;
 class QWidget;
@@ -45,8 +46,17 @@ void SetZOrder(QWidget* window, InsertAfter where);
 // region leaves nothing of the window, which is not the same as no region.
 void SetWindowRegion(QWidget* window, const Region& region);
 
-// No taskbar or pager entry for this window.
+// No taskbar or pager entry for this window. Called before the window is first shown, so
+// that no panel shows an entry even for a moment.
 void HideFromTaskbar(QWidget* window);
+
+// The title bar a window manager draws for this window. Qt writes its own hints when it
+// creates the window and whenever its flags change; these are put back each time.
+void SetTitleBar(QWidget* window, const TitleBar& bar);
+
+// Whether a window manager frames the windows: on X11 one that announces itself and still
+// lives; elsewhere the platform always does.
+bool WindowManagerRuns();
 
 // The window manager's own move loop for a borderless window; false when there is none.
 bool StartSystemMove(QWidget* window);

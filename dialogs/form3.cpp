@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include "common/platform.h"
 #include "common/settings.h"
@@ -47,10 +48,28 @@ void Form3::createMenu() {
     }
     items_[def.id]->setObjectName(QString::fromUtf8(def.name));
   }
+  for (const auto& [id, menu] : menus) menu->installEventFilter(this);
   connect(items_[MenuId::End], &QAction::triggered, this, &Form3::mnuEnd_Click);
   connect(items_[MenuId::Ver], &QAction::triggered, this, &Form3::mnuVer_Click);
   connect(items_[MenuId::SI], &QAction::triggered, this, &Form3::mnuSI_Click);
   connect(items_[MenuId::Set01], &QAction::triggered, this, &Form3::mnuSet01_Click);
+}
+
+bool Form3::eventFilter(QObject* watched, QEvent* event) {
+  // An item is chosen with the left button only: Qt would run it on a right or middle
+  // release too, and a stray right click on "終了(&X)" would end the program. Presses
+  // outside the menu still pass, so that any button dismisses it.
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      const auto* menu = static_cast<QWidget*>(watched);
+      return mouse->button() != Qt::LeftButton && menu->rect().contains(mouse->position().toPoint());
+    }
+    default:
+      return QWidget::eventFilter(watched, event);
+  }
 }
 
 bool Form3::AlwaysOnTop() const { return items_.at(MenuId::Set01)->isChecked(); }

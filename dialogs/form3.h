@@ -42,6 +42,9 @@ class Form3 : public QWidget {
   void mnuSI_Click();
   void mnuSet01_Click();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void createMenu();
 

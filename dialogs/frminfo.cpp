@@ -38,6 +38,9 @@ constexpr Px ImgHpLogoPlace{208, 120, 63, 16};
 constexpr Px lin1Place{8, 144, 302, 2};
 constexpr Px cmdOKPlace{104, 152, 97, 25};  // left is centred at load
 
+// Fixed single border with neither minimise nor maximise box nor control box: a title alone.
+constexpr qv::TitleBar Frame{};
+
 int Scaled(int px, float twipsPerPixel) {
   return qv::TwipsToPx(px * DesignTwipsPerPixel, twipsPerPixel);
 }
@@ -127,6 +130,7 @@ frmInfo::frmInfo(SiteOpener openSite, QWidget* parent)
   // Centred on the whole screen before it is first shown.
   const QSize screen = platform::ScreenSizePx();
   move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+  platform::SetTitleBar(this, Frame);
 }
 
 void frmInfo::Form_Load() {

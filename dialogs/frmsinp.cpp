@@ -44,6 +44,9 @@ constexpr std::array<const char*, 3> Instructions{
 
 constexpr const char* Title = "QUOVASK";
 
+// Fixed single border: a close box and the window menu, no minimise or maximise box.
+constexpr qv::TitleBar Frame{.windowMenu = true, .closeBox = true};
+
 void Place(QWidget* w, const Twips& t, platform::TwipsFactors f) {
   w->setGeometry(qv::TwipsToPx(t.left, f.x), qv::TwipsToPx(t.top, f.y),
                  qv::TwipsToPx(t.width, f.x), qv::TwipsToPx(t.height, f.y));
@@ -106,6 +109,7 @@ frmSInp::frmSInp(std::string appDir, QWidget* parent)
   Text1[qv::MaxRows - 1]->setFocus();
 
   Form_Load();
+  platform::SetTitleBar(this, Frame);
 }
 
 void frmSInp::Form_Load() {
@@ -167,6 +171,12 @@ void frmSInp::Text1_Change(int index) {
 }
 
 void frmSInp::keyPressEvent(QKeyEvent* event) {
+  // Where no window manager draws a close box, the modal dialog would hold the character
+  // for good; there Esc is the close box. Asked at each press, since one may start or end.
+  if (event->matches(QKeySequence::Cancel) && !platform::WindowManagerRuns()) {
+    close();
+    return;
+  }
   // Neither button is default or cancel: Enter and Esc mean nothing to this dialog.
   if (event->matches(QKeySequence::Cancel) || event->key() == Qt::Key_Return ||
       event->key() == Qt::Key_Enter) {

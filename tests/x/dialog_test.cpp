@@ -1,9 +1,9 @@
-// The menu's two dialogs on real windows under openbox. The speech input dialog: what a
-// store writes, the solidus filter, the empty store, closing it and the character going on.
-// The version dialog: its place and size, its keys, the clicks that open the site and
-// those that do nothing. For both: the window hints and always on top.
+// The menu's two dialogs on real windows, mostly under openbox. The speech input dialog:
+// what a store writes, the solidus filter, the empty store, closing it (also where no
+// window manager runs) and the character going on. The version dialog: its place and size,
+// its keys, the clicks that open the site and those that do nothing. For both: the title
+// bar hints with and without a window manager, and always on top.
 #include <algorithm>
-#include <sstream>
 
 #include "buildinfo.h"
 #include "x/xfixture.h"
@@ -34,25 +34,18 @@ std::string Seps(int n) {
   return s;
 }
 
-// The Motif window-manager hints: flags, functions, decorations.
+// The Motif window-manager hints: flags, functions, decorations, input mode, status.
 constexpr std::uint32_t MwmHintsFunctions = 1, MwmHintsDecorations = 2;
-constexpr std::uint32_t MwmFuncAll = 1, MwmFuncMinimize = 8, MwmFuncMaximize = 16, MwmFuncClose = 32;
-constexpr std::uint32_t MwmDecorAll = 1, MwmDecorMinimize = 32, MwmDecorMaximize = 64;
-
-// What the hints leave to the user: unflagged functions are all of them, and the "all" bit
-// turns the listed ones into those taken away.
-std::uint32_t EffectiveFunctions(const std::vector<std::uint32_t>& hints) {
-  constexpr std::uint32_t Everything = 0x3e;
-  if (hints.size() < 2 || !(hints[0] & MwmHintsFunctions)) return Everything;
-  return hints[1] & MwmFuncAll ? Everything & ~hints[1] : hints[1];
-}
+constexpr std::uint32_t MwmFuncMove = 4, MwmFuncClose = 32;
+constexpr std::uint32_t MwmDecorBorder = 2, MwmDecorTitle = 8, MwmDecorMenu = 16;
 
 class DialogTest : public XFixture {
  protected:
-  // The character under openbox at (40, 600), away from where both dialogs open; `settings`
-  // replaces the starter settings file when given.
-  void StartCharacter(const std::string& draws = StandLong, const std::string& settings = "") {
-    StartX(true);
+  // The character at (40, 600), away from where both dialogs open; `settings` replaces the
+  // starter settings file when given.
+  void StartCharacter(const std::string& draws = StandLong, const std::string& settings = "",
+                      bool windowManager = true) {
+    StartX(windowManager);
     CopyStarterFiles();
     if (!settings.empty()) folder_.write("qv01.ini", settings);
     xdo_->move(40, 600);
@@ -89,13 +82,7 @@ class DialogTest : public XFixture {
   // Closed, not merely hidden or iconified: the X window is destroyed.
   bool Destroyed(xcb_window_t w) { return !d_->geometry(w); }
 
-  std::vector<std::string> SiteLines() const {
-    std::vector<std::string> out;
-    std::istringstream in(p_->out());
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind("open-site", 0) == 0) out.push_back(line);
-    return out;
-  }
+  std::vector<std::string> SiteLines() const { return p_->outLines("open-site"); }
 
   Program* p_ = nullptr;
   xcb_window_t character_ = 0;
@@ -214,6 +201,45 @@ TEST_F(SpeechDialogTest, EnterAndEscDoNothing) {
       << "the speech file ends with: " << folder_.read("qv_s01.txt").substr(speech_.size());
 }
 
+// Under a window manager Esc does nothing (above). Without one there is no close box, and
+// the modal dialog would hold the character for good: there Esc closes it.
+struct EscapeCase {
+  const char* name;
+  bool killWindowManager;  // else none ever ran
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
+
+class SpeechEscapeTest : public DialogTest, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(SpeechEscapeTest, ClosesTheDialogWhereNoWindowManagerRuns) {
+  const bool kill = GetParam().killWindowManager;
+  ASSERT_NO_FATAL_FAILURE(StartCharacter(WalkDownRight, "", kill));
+  const Box start = GeometryOf(character_);
+  ASSERT_TRUE(WaitUntil([&] { return GeometryOf(character_).x > start.x; }, 3s)) << "the walk does not move";
+  const xcb_window_t dlg = OpenDialog("i", SpeechTitle);
+  ASSERT_NE(dlg, 0u);
+  if (kill) {
+    // It leaves its announcement on the root behind, naming a window that is gone.
+    wm_.reset();
+    ASSERT_FALSE(d_->atoms(d_->root(), "_NET_SUPPORTING_WM_CHECK").empty());
+    ASSERT_TRUE(WaitUntil([&] { return d_->parent(dlg) == d_->root(); })) << "the dialog was not given back to the root";
+    const Box g = GeometryOf(dlg);
+    xdo_->move(g.x + g.w / 2, g.y + g.h / 2);  // the keyboard follows the pointer now
+  }
+  const Box held = GeometryOf(character_);
+  xdo_->key("Escape");
+  EXPECT_TRUE(WaitUntil([&] { return Destroyed(dlg); })) << "Esc leaves the dialog open";
+  EXPECT_TRUE(WaitUntil([&] { return GeometryOf(character_).x > held.x; }, 3s)) << "no tick after the dialog";
+  EXPECT_FALSE(p_->process().exited());
+  EXPECT_EQ(folder_.read("qv_s01.txt"), speech_);
+}
+
+INSTANTIATE_TEST_SUITE_P(X, SpeechEscapeTest,
+                         ::testing::Values(EscapeCase{"NoWindowManager", false},
+                                           EscapeCase{"WindowManagerGone", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct CloseCase {
   const char* name;
   bool closeBox;  // else Alt+F4
@@ -310,34 +336,71 @@ INSTANTIATE_TEST_SUITE_P(X, DialogOnTopTest,
                          });
 
 struct HintsCase {
+  const char* name;
   DialogCase dialog;
-  bool close;  // the close function; neither dialog minimises or maximises
+  bool windowManager;
+  const char* swp;
+  std::vector<std::uint32_t> motif;
 };
 
-void PrintTo(const HintsCase& c, std::ostream* os) { *os << c.dialog.name; }
+void PrintTo(const HintsCase& c, std::ostream* os) { *os << c.name; }
+
+// Neither dialog resizes, minimises or maximises; only the speech dialog has the window
+// menu and the close box.
+const std::vector<std::uint32_t> SpeechHints{MwmHintsFunctions | MwmHintsDecorations, MwmFuncMove | MwmFuncClose,
+                                             MwmDecorBorder | MwmDecorTitle | MwmDecorMenu, 0, 0};
+const std::vector<std::uint32_t> VersionHints{MwmHintsFunctions | MwmHintsDecorations, MwmFuncMove,
+                                              MwmDecorBorder | MwmDecorTitle, 0, 0};
 
 class DialogHintsTest : public DialogTest, public ::testing::WithParamInterface<HintsCase> {};
 
-TEST_P(DialogHintsTest, MotifHintsOfferNoMinimiseOrMaximise) {
+TEST_P(DialogHintsTest, TitleBarHintsFollowTheBorderStyle) {
   const HintsCase& c = GetParam();
-  ASSERT_NO_FATAL_FAILURE(StartCharacter());
+  const bool onTop = std::string(c.swp) == "on";
+  ASSERT_NO_FATAL_FAILURE(
+      StartCharacter(StandLong, std::string("[INIDATA]\r\nSWP=") + c.swp + "\r\nST=4\r\n", c.windowManager));
+  // With always on top Qt writes its own hints just after the map, and ours follow at once;
+  // a read at the map may fall between the two.
+  std::optional<FirstMaps> maps;
+  if (!c.windowManager && !onTop) maps.emplace(x_->display(), std::vector<std::string>{"_MOTIF_WM_HINTS"});
   const xcb_window_t dlg = OpenDialog(c.dialog.key, *c.dialog.title);
   ASSERT_NE(dlg, 0u);
-  const std::vector<std::uint32_t> hints = d_->atoms(dlg, "_MOTIF_WM_HINTS");
-  std::ostringstream shown;
-  for (std::uint32_t v : hints) shown << " 0x" << std::hex << v;
-  SCOPED_TRACE("_MOTIF_WM_HINTS:" + shown.str());
-  const std::uint32_t functions = EffectiveFunctions(hints);
-  EXPECT_EQ((functions & MwmFuncClose) != 0, c.close);
-  EXPECT_EQ(functions & (MwmFuncMinimize | MwmFuncMaximize), 0u);
-  // Decorations left to the window manager follow the functions; listed ones must agree.
-  if (!hints.empty() && hints[0] & MwmHintsDecorations) {
-    EXPECT_EQ(hints[2] & (MwmDecorAll | MwmDecorMinimize | MwmDecorMaximize), 0u);
+
+  // Qt writes its own hints again when always on top reaches the window.
+  if (c.windowManager && onTop) {
+    ASSERT_TRUE(WaitUntil([&] { return d_->hasNetWmState(dlg, "_NET_WM_STATE_ABOVE"); }));
   }
+  EXPECT_TRUE(HoldsFor([&] { return d_->atoms(dlg, "_MOTIF_WM_HINTS") == c.motif; }, 1s))
+      << ::testing::PrintToString(d_->atoms(dlg, "_MOTIF_WM_HINTS"));
+  if (maps) {
+    const auto first = maps->at(dlg, "_MOTIF_WM_HINTS");
+    ASSERT_TRUE(first) << "its map went unseen";
+    EXPECT_EQ(*first, c.motif) << "the hints at its first map";
+  }
+
+  // A dialog, of a fixed size.
+  const std::vector<std::uint32_t> type = d_->atoms(dlg, "_NET_WM_WINDOW_TYPE");
+  ASSERT_FALSE(type.empty());
+  EXPECT_EQ(type[0], d_->atom("_NET_WM_WINDOW_TYPE_DIALOG"));
+  const std::vector<std::uint32_t> size = d_->atoms(dlg, "WM_NORMAL_HINTS");  // flags, 4 unused, min, max, ...
+  ASSERT_GE(size.size(), 9u);
+  constexpr std::uint32_t PMinSize = 16, PMaxSize = 32;
+  EXPECT_EQ(size[0] & (PMinSize | PMaxSize), PMinSize | PMaxSize);
+  const Box g = GeometryOf(dlg);
+  const auto w = static_cast<std::uint32_t>(g.w), h = static_cast<std::uint32_t>(g.h);
+  EXPECT_EQ(std::vector<std::uint32_t>(size.begin() + 5, size.begin() + 9), (std::vector<std::uint32_t>{w, h, w, h}));
 }
 
-INSTANTIATE_TEST_SUITE_P(X, DialogHintsTest, ::testing::Values(HintsCase{Speech, true}, HintsCase{Version, false}),
-                         [](const auto& info) { return std::string(info.param.dialog.name); });
+INSTANTIATE_TEST_SUITE_P(X, DialogHintsTest,
+                         ::testing::Values(HintsCase{"Speech", Speech, true, "of", SpeechHints},
+                                           HintsCase{"SpeechOnTop", Speech, true, "on", SpeechHints},
+                                           HintsCase{"SpeechNoWindowManager", Speech, false, "of", SpeechHints},
+                                           HintsCase{"SpeechNoWindowManagerOnTop", Speech, false, "on", SpeechHints},
+                                           HintsCase{"Version", Version, true, "of", VersionHints},
+                                           HintsCase{"VersionOnTop", Version, true, "on", VersionHints},
+                                           HintsCase{"VersionNoWindowManager", Version, false, "of", VersionHints},
+                                           HintsCase{"VersionNoWindowManagerOnTop", Version, false, "on", VersionHints}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct IconCase {
   DialogCase dialog;

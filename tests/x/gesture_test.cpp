@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 #include "x/xfixture.h"
 
@@ -29,6 +31,35 @@ class MenuTest : public XFixture {
     program_ = &Start(draws);
     return WaitWindow(*program_, "QUOVASK");
   }
+
+  // The entries of the menu named so, as it last opened, on the screen; `menu` is its window.
+  std::vector<Box> Entries(const std::string& name, xcb_window_t menu) {
+    const auto lines = program_->outLines("menu-items " + name + " ");
+    if (lines.empty()) return {};
+    const Box at = GeometryOf(menu);
+    std::vector<Box> out;
+    std::istringstream in(lines.back());
+    std::string word;
+    in >> word >> word;
+    for (Box b; in >> word && std::sscanf(word.c_str(), "%d,%d,%d,%d", &b.x, &b.y, &b.w, &b.h) == 4;)
+      out.push_back({at.x + b.x, at.y + b.y, b.w, b.h});
+    return out;
+  }
+  // The program's viewable windows that the window manager handles: no menus.
+  std::vector<xcb_window_t> ManagedWindows() {
+    std::vector<xcb_window_t> out;
+    for (xcb_window_t w : d_->allWindows())
+      if (d_->viewable(w) && !d_->overrideRedirect(w) &&
+          d_->pid(w) == std::optional<std::uint32_t>(static_cast<std::uint32_t>(program_->pid())))
+        out.push_back(w);
+    return out;
+  }
+  void ClickOn(const Box& b, int button) {
+    xdo_->move(b.x + b.w / 2, b.y + b.h / 2);
+    xdo_->down(button);
+    xdo_->up(button);
+  }
+
   Program* program_ = nullptr;
 };
 
@@ -114,6 +145,58 @@ TEST_F(MenuTest, QuitEndsAtOnceAndLeavesBothFiles) {
   Program& again = Start(StandStill);
   EXPECT_NE(WaitWindow(again, "QUOVASK"), 0u) << "no start after quitting";
 }
+
+struct MenuButtonCase {
+  const char* name;
+  int button;
+};
+
+void PrintTo(const MenuButtonCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuButtonTest : public MenuTest, public ::testing::WithParamInterface<MenuButtonCase> {};
+
+// Only the left button chooses; a stray right click on "終了(&X)" must not end the program.
+TEST_P(MenuButtonTest, ClickOnEachEntryRunsNothing) {
+  const int button = GetParam().button;
+  const xcb_window_t w = StartCharacter(StandStill);
+  ASSERT_NE(w, 0u);
+  Program& p = *program_;
+  const std::string ini = folder_.read("qv01.ini");
+  ASSERT_TRUE(OpenMenu(p, w));
+  const xcb_window_t menu = d_->popupMenus(p.pid()).at(0);
+  const std::vector<Box> entries = Entries("mnuFile", menu);  // 設定, セリフ入力, バージョン, separator, 終了
+  ASSERT_EQ(entries.size(), 5u);
+  const auto nothingRan = [&] {
+    return !p.process().exited() && !d_->popupMenus(p.pid()).empty() && ManagedWindows() == std::vector{w} &&
+           !d_->hasNetWmState(w, "_NET_WM_STATE_ABOVE") && folder_.read("qv01.ini") == ini;
+  };
+
+  // "設定(&S)" opens its submenu while the pointer rests on it; then its one command.
+  xdo_->move(entries[0].x + entries[0].w / 2, entries[0].y + entries[0].h / 2);
+  ASSERT_TRUE(WaitUntil([&] { return d_->popupMenus(p.pid()).size() == 2; })) << "no submenu";
+  ClickOn(entries[0], button);
+  ASSERT_TRUE(HoldsFor(nothingRan, 700ms)) << "the click on 設定 ran something";
+  xcb_window_t submenu = 0;
+  for (xcb_window_t m : d_->popupMenus(p.pid()))
+    if (m != menu) submenu = m;
+  const std::vector<Box> always = Entries("mnuSet", submenu);
+  ASSERT_EQ(always.size(), 1u);
+  ClickOn(always[0], button);
+  ASSERT_TRUE(HoldsFor(nothingRan, 700ms)) << "the click on 常に前面で表示 ran it";
+
+  for (std::size_t i = 1; i < entries.size(); ++i) {
+    ClickOn(entries[i], button);
+    ASSERT_TRUE(HoldsFor(nothingRan, 700ms)) << "the click on entry " << i << " ran something";
+  }
+
+  // The places were right and the left button still chooses.
+  ClickOn(entries[2], 1);
+  EXPECT_NE(WaitWindow(p, "バージョン情報"), 0u) << "a left click on バージョン opens nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(X, MenuButtonTest,
+                         ::testing::Values(MenuButtonCase{"Right", 3}, MenuButtonCase{"Middle", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuTest, MiddlePressDoesNothing) {
   const xcb_window_t w = StartCharacter(StandStill);
@@ -237,6 +320,17 @@ TEST_F(BalloonTest, CountdownClosesItWhileTheCharacterStands) {
   EXPECT_TRUE(WaitUntil([&] { return BalloonGone(); }, 15s)) << "the countdown does not close the balloon";
   EXPECT_FALSE(program_->process().exited());
   EXPECT_TRUE(WaitUntil([&] { return GeometryOf(character_).x > c.x; }, 3s)) << "no tick after the balloon";
+}
+
+TEST_F(BalloonTest, NoKeyClosesOrChangesIt) {
+  OpenBalloon();
+  // It takes the keyboard as it pops up, while the user may be typing elsewhere.
+  ASSERT_TRUE(WaitUntil([&] { return d_->inputFocus() == balloon_; }, 5s)) << "the keys would not reach the balloon";
+  const Box place = GeometryOf(balloon_);
+  const Mask shape = ShapeOf(balloon_);
+  for (const char* key : {"Escape", "Return", "KP_Enter", "space", "Tab", "Down", "a", "ctrl+w"}) xdo_->key(key);
+  EXPECT_TRUE(HoldsFor([&] { return !BalloonGone() && GeometryOf(balloon_) == place && ShapeOf(balloon_) == shape; }, 1s))
+      << "a key closed, moved or reshaped the balloon";
 }
 
 TEST_F(BalloonTest, StandsAboveATopmostCharacterAndKeepsItsOutline) {

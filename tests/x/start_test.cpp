@@ -54,6 +54,72 @@ TEST_F(StartTest, WithoutWindowManagerTheFigureStillStandsAtThePointer) {
   EXPECT_FALSE(FramesWithOutline(ShapeOf(w)).empty());
 }
 
+// --- no taskbar or pager entry
+
+struct TaskbarCase {
+  const char* name;
+  bool windowManager;
+};
+
+void PrintTo(const TaskbarCase& c, std::ostream* os) { *os << c.name; }
+
+class TaskbarTest : public XFixture, public ::testing::WithParamInterface<TaskbarCase> {
+ protected:
+  bool Skips(const std::vector<xcb_atom_t>& states) {
+    const auto has = [&](const char* s) { return std::find(states.begin(), states.end(), d_->atom(s)) != states.end(); };
+    return has("_NET_WM_STATE_SKIP_TASKBAR") && has("_NET_WM_STATE_SKIP_PAGER");
+  }
+};
+
+// A panel lists a window the moment it is mapped, so the states must be there before.
+TEST_P(TaskbarTest, CharacterAndBalloonSkipTaskbarAndPagerFromTheirFirstMap) {
+  const bool wm = GetParam().windowManager;
+  StartX(wm);
+  CopyStarterFiles();
+  std::optional<FirstMaps> maps;
+  if (!wm) maps.emplace(x_->display(), std::vector<std::string>{"_NET_WM_STATE"});
+  xdo_->move(400, 400);
+  Program& p = Start(SpeakDate + "," + StandStill);
+  const xcb_window_t character = WaitWindow(p, "QUOVASK");
+  ASSERT_NE(character, 0u);
+  const xcb_window_t balloon = WaitWindow(p, "Form2", 5s);
+  ASSERT_NE(balloon, 0u) << "no balloon";
+
+  for (const auto& [name, w] : {std::pair{"character", character}, std::pair{"balloon", balloon}}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(WaitUntil([&] { return Skips(d_->atoms(w, "_NET_WM_STATE")); }, 2s));
+    if (maps) {
+      const auto first = maps->at(w, "_NET_WM_STATE");
+      ASSERT_TRUE(first) << "its map went unseen";
+      EXPECT_TRUE(Skips(*first)) << "mapped before it asked to skip the taskbar";
+    }
+  }
+
+  // Qt writes the state again as the flags change; the skip states stay.
+  PressOnFigure(balloon, 1);
+  ASSERT_TRUE(WaitUntil([&] { return d_->findViewable("Form2").empty(); }));
+  const struct {
+    const char* stored;
+    bool above;
+  } toggles[] = {{"SWP=on", true}, {"SWP=of", false}};
+  for (const auto& toggle : toggles) {
+    SCOPED_TRACE(toggle.stored);
+    ASSERT_TRUE(OpenMenu(p, character));
+    xdo_->key("s");
+    ASSERT_TRUE(WaitUntil([&] { return d_->popupMenus(p.pid()).size() == 2; })) << "no submenu";
+    xdo_->key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return folder_.read("qv01.ini").find(toggle.stored) != std::string::npos; }));
+    if (wm) {
+      EXPECT_TRUE(WaitUntil([&] { return d_->hasNetWmState(character, "_NET_WM_STATE_ABOVE") == toggle.above; }));
+    }
+    EXPECT_TRUE(HoldsFor([&] { return Skips(d_->atoms(character, "_NET_WM_STATE")); }, 500ms));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(X, TaskbarTest,
+                         ::testing::Values(TaskbarCase{"WindowManager", true}, TaskbarCase{"NoWindowManager", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- the settings file
 
 struct FileCase {

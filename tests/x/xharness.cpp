@@ -414,6 +414,68 @@ std::vector<xcb_window_t> XDisplay::popupMenus(pid_t owner) {
 
 // ---------------------------------------------------------------------------------------
 
+FirstMaps::FirstMaps(const std::string& display, std::vector<std::string> properties) {
+  c_ = xcb_connect(display.c_str(), nullptr);
+  if (xcb_connection_has_error(c_)) throw std::runtime_error("cannot connect to " + display);
+  for (std::string& name : properties) {
+    auto r = Own(xcb_intern_atom_reply(
+        c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr));
+    properties_.emplace_back(std::move(name), r ? r->atom : xcb_atom_t{XCB_ATOM_NONE});
+  }
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+  const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  // Checked, so that the watch is in place once the constructor returns.
+  if (auto* e = xcb_request_check(c_, xcb_change_window_attributes_checked(c_, root, XCB_CW_EVENT_MASK, &mask))) {
+    std::free(e);
+    throw std::runtime_error("cannot watch the root of " + display);
+  }
+  thread_ = std::thread([this] { watch(); });
+}
+
+FirstMaps::~FirstMaps() {
+  stop_ = true;
+  thread_.join();
+  xcb_disconnect(c_);
+}
+
+void FirstMaps::watch() {
+  pollfd p{xcb_get_file_descriptor(c_), POLLIN, 0};
+  while (!stop_ && !xcb_connection_has_error(c_)) {
+    for (xcb_generic_event_t* ev; (ev = xcb_poll_for_event(c_)) != nullptr; std::free(ev)) {
+      if ((ev->response_type & 0x7f) != XCB_MAP_NOTIFY) continue;
+      const xcb_window_t w = reinterpret_cast<xcb_map_notify_event_t*>(ev)->window;
+      {
+        std::lock_guard lock(mutex_);
+        if (seen_.count(w)) continue;
+      }
+      std::map<std::string, std::vector<std::uint32_t>> values;
+      for (const auto& [name, atom] : properties_) {
+        auto r = Own(xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, w, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr));
+        if (r && r->format == 32) {
+          const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(r.p));
+          values[name].assign(v, v + xcb_get_property_value_length(r.p) / 4);
+        } else {
+          values[name];
+        }
+      }
+      std::lock_guard lock(mutex_);
+      seen_.emplace(w, std::move(values));
+    }
+    poll(&p, 1, 50);
+  }
+}
+
+std::optional<std::vector<std::uint32_t>> FirstMaps::at(xcb_window_t w, const std::string& property) const {
+  std::lock_guard lock(mutex_);
+  const auto found = seen_.find(w);
+  if (found == seen_.end()) return std::nullopt;
+  const auto value = found->second.find(property);
+  return value == found->second.end() ? std::vector<std::uint32_t>{} : value->second;
+}
+
+// ---------------------------------------------------------------------------------------
+
 void Xdo::run(std::vector<std::string> args) {
   args.insert(args.begin(), "xdotool");
   const std::string what = args[1];
@@ -531,11 +593,11 @@ Program::Program(const ProgramFolder& folder, const fs::path& runtimeDir, const 
   proc_ = std::make_unique<Process>(s);
 }
 
-std::vector<std::string> Program::menuLines() const {
+std::vector<std::string> Program::outLines(const std::string& prefix) const {
   std::vector<std::string> out;
   std::istringstream in(this->out());
   for (std::string line; std::getline(in, line);)
-    if (line.rfind("menu-shown", 0) == 0) out.push_back(line);
+    if (line.rfind(prefix, 0) == 0) out.push_back(line);
   return out;
 }
 

@@ -6,13 +6,17 @@
 #include <sys/types.h>
 #include <xcb/xcb.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/bmp.h"
@@ -155,6 +159,31 @@ class XDisplay {
   xcb_window_t root_ = 0;
 };
 
+// What each top-level window carried when it was first mapped: the properties asked for,
+// read as 32-bit values the moment the server reports the map, before the program can
+// have gone on much further. Only where no window manager runs: one maps the frames it
+// puts around the windows, and the windows inside them.
+class FirstMaps {
+ public:
+  FirstMaps(const std::string& display, std::vector<std::string> properties);  // before the program starts
+  ~FirstMaps();
+  FirstMaps(const FirstMaps&) = delete;
+  FirstMaps& operator=(const FirstMaps&) = delete;
+
+  // The values at the first map of `w`; nullopt while it has not been mapped.
+  std::optional<std::vector<std::uint32_t>> at(xcb_window_t w, const std::string& property) const;
+
+ private:
+  void watch();
+
+  xcb_connection_t* c_ = nullptr;
+  std::vector<std::pair<std::string, xcb_atom_t>> properties_;
+  mutable std::mutex mutex_;
+  std::map<xcb_window_t, std::map<std::string, std::vector<std::uint32_t>>> seen_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
 // ---------------------------------------------------------------------------------------
 // The user's hands
 
@@ -216,7 +245,8 @@ class Program {
   pid_t pid() const { return proc_->pid(); }
   std::string out() const { return ReadFile(stdout_); }
   std::string err() const { return ReadFile(stderr_); }
-  std::vector<std::string> menuLines() const;  // the "menu-shown ..." lines so far
+  std::vector<std::string> outLines(const std::string& prefix) const;  // the lines so far that start so
+  std::vector<std::string> menuLines() const { return outLines("menu-shown"); }
 
  private:
   std::filesystem::path stdout_, stderr_;
