@@ -32,14 +32,8 @@ while [ $# -gt 0 ]; do
 done
 out=${out:-$build/process_results.txt}
 
-# What the build needs, and oneko to measure against (it needs x11-utils' xev too).
-bash "$src/scripts/deps.sh"
-if ! command -v oneko >/dev/null && [ ! -x /usr/games/oneko ]; then
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends oneko
-fi
+# What the build and the measuring need (xev comes with x11-utils), and oneko to measure against.
+bash "$src/scripts/deps.sh" oneko
 
 oneko_bin=$(command -v oneko || true)
 [ -n "$oneko_bin" ] || [ ! -x /usr/games/oneko ] || oneko_bin=/usr/games/oneko
