@@ -5,10 +5,12 @@
 # A crash leaves its input in build-fuzz/artifacts/<target>/; run the target on that file to
 # see it again:  build-fuzz/fuzz/profile_fuzz build-fuzz/artifacts/profile_fuzz/crash-...
 set -euo pipefail
-src=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/env.sh"
+src=$qv_src
 secs=${1:-600}
-case $secs in '' | *[!0-9]*) echo "usage: $0 [seconds]" >&2; exit 2 ;; esac
-build="$src/build-fuzz"
+# 0 would mean no limit to libFuzzer.
+case $secs in '' | *[!0-9]* | 0*) echo "usage: $0 [seconds]" >&2; exit 2 ;; esac
+build=$qv_fuzz_build
 targets=(profile_fuzz speech_fuzz)
 
 # libclang-rt-dev follows the default clang's version: libFuzzer and the sanitizer runtimes.
