@@ -6,6 +6,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -110,6 +112,29 @@ TEST(FramesArt, EveryFrameIsA32By32KeyedPictureWithAFigure) {
     EXPECT_EQ(img.width, s.width);
     EXPECT_EQ(img.height, s.height);
   }
+}
+
+// The resource list and the contact sheet name the slots again, by hand; both must follow
+// the table the program fills its frames from.
+TEST(FramesArt, ResourceListAndContactSheetFollowTheFillTable) {
+  std::map<int, int> fills;
+  for (auto [slot, from] : FrameFills) fills[slot] = from;
+
+  const std::string cmake = readFile(test::SourceRoot() / "CMakeLists.txt");
+  const std::regex frameFile(R"(assets/frames/frame(\d+)\.bmp)");
+  std::set<int> listed;
+  for (std::sregex_iterator m(cmake.begin(), cmake.end(), frameFile), end; m != end; ++m)
+    listed.insert(std::stoi((*m)[1]));
+  for (int slot = 0; slot < FrameCount; ++slot)
+    EXPECT_TRUE(!HasOwnPicture(slot) || listed.count(slot)) << frameName(slot) << " is not a resource";
+  for (int slot : listed) EXPECT_TRUE(HasOwnPicture(slot)) << frameName(slot) << " is a resource";
+
+  const std::string sheet = readFile(test::SourceRoot() / "tools/contact_sheet.sh");
+  const std::regex copy(R"((\d+)\) echo (\d+))");
+  std::map<int, int> copied;
+  for (std::sregex_iterator m(sheet.begin(), sheet.end(), copy), end; m != end; ++m)
+    copied[std::stoi((*m)[1])] = std::stoi((*m)[2]);
+  EXPECT_EQ(copied, fills) << "source_of in tools/contact_sheet.sh";
 }
 
 // The frames whose figure encloses key pixels, so that the shaped window has holes there.
