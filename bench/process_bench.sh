@@ -32,14 +32,8 @@ while [ $# -gt 0 ]; do
 done
 out=${out:-$build/process_results.txt}
 
-# What the build needs, and oneko to measure against (it needs x11-utils' xev too).
-bash "$src/scripts/deps.sh"
-if ! command -v oneko >/dev/null && [ ! -x /usr/games/oneko ]; then
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends oneko
-fi
+# What the build and the measuring need (xev comes with x11-utils), and oneko to measure against.
+bash "$src/scripts/deps.sh" oneko
 
 oneko_bin=$(command -v oneko || true)
 [ -n "$oneko_bin" ] || [ ! -x /usr/games/oneko ] || oneko_bin=/usr/games/oneko
@@ -268,8 +262,6 @@ num() { awk -v v="$1" -v f="$2" 'BEGIN {if (v == "nan") print "n/a"; else printf
   if awk '$2 != "oneko" && $11 == "no" {f = 1} END {exit !f}' "$work/windows.keep"; then
     echo "WARNING: the character's window was not viewable at the end of a window; its figures may leave out"
     echo "         painting a visible window."
-    [ -s "$src/assets/frames/frame00.bmp" ] ||
-      echo "         (The pictures in assets/frames/ are empty in this tree, and a window of no size is never mapped.)"
     echo
   fi
   printf '%-31s %8s %8s %10s %10s %9s %8s %12s\n' program "CPU s/h" "(sched)" "wakeups/s" "VmRSS MiB" "Anon MiB" "Pss MiB" "1st win ms"

@@ -3,40 +3,23 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "common/bmp.h"
 #include "common/region.h"
+#include "support/source_root.h"
 #include "tools/balloonart.h"
 
 namespace {
 
-constexpr std::uint32_t kYellow = 0xFFFF00, kBlack = 0x000000, kWhite = 0xFFFFFF;
-
-std::filesystem::path sourceRoot() {
-  if (const char* root = std::getenv("QV_SOURCE_DIR")) return root;
-  return std::filesystem::path(__FILE__).parent_path().parent_path();
-}
-
-// The standing frame when it has been drawn, else a figure of about the same size.
+// The committed standing frame; empty when it cannot be read.
 qv::Image24 framePicture() {
-  std::ifstream in(sourceRoot() / "assets/frames/frame32.bmp", std::ios::binary);
+  std::ifstream in(qv::test::SourceRoot() / "assets/frames/frame32.bmp", std::ios::binary);
   const std::string bytes(std::istreambuf_iterator<char>(in), {});
-  if (auto img = qv::DecodeBmp24(bytes); img && img->width == 32 && img->height == 32) return *img;
-  qv::Image24 img;
-  img.width = img.height = 32;
-  img.rgb.assign(32 * 32, kYellow);
-  for (int y = 2; y < 32; ++y)
-    for (int x = 0; x < 32; ++x) {
-      const int dx = 2 * x - 31, dy = 2 * y - 33;
-      const int r = dx * dx * 16 + dy * dy * 9;  // an upright ellipse, ~350 pixels
-      if (r < 5400) img.at(x, y) = r < 4400 ? kWhite : kBlack;
-    }
-  return img;
+  auto img = qv::DecodeBmp24(bytes);
+  return img ? *img : qv::Image24{};
 }
 
 // One 1x1 rectangle per figure pixel, visited column by column, then put in region order.
@@ -53,6 +36,10 @@ qv::Region perPixel(const qv::PixelView& p, int width, int height) {
 
 template <qv::Region (*Shape)(const qv::PixelView&, int, int)>
 void run(benchmark::State& state, const qv::Image24& img) {
+  if (img.rgb.empty()) {
+    state.SkipWithError("assets/frames/frame32.bmp not found: set QV_SOURCE_DIR to the source folder");
+    return;
+  }
   const qv::PixelView view{img.rgb.data(), img.width, img.height, img.width};
   std::size_t rects = 0;
   long area = 0;

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, when missing.
+# Installs the Debian packages that building, running and testing need, when missing, and
+# any further packages named as arguments (the fuzzing and benchmark scripts add theirs).
+#   scripts/deps.sh [package...]
 set -euo pipefail
 packages=(
   cmake g++ make pkg-config
@@ -7,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth openbox xdotool x11-utils imagemagick
   fonts-ipafont-gothic
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -16,6 +19,6 @@ done
 echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Through env: sudo would drop an exported variable.
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

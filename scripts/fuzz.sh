@@ -5,23 +5,16 @@
 # A crash leaves its input in build-fuzz/artifacts/<target>/; run the target on that file to
 # see it again:  build-fuzz/fuzz/profile_fuzz build-fuzz/artifacts/profile_fuzz/crash-...
 set -euo pipefail
-src=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/env.sh"
+src=$qv_src
 secs=${1:-600}
-case $secs in '' | *[!0-9]*) echo "usage: $0 [seconds]" >&2; exit 2 ;; esac
-build="$src/build-fuzz"
+# 0 would mean no limit to libFuzzer.
+case $secs in '' | *[!0-9]* | 0*) echo "usage: $0 [seconds]" >&2; exit 2 ;; esac
+build=$qv_fuzz_build
 targets=(profile_fuzz speech_fuzz)
 
-bash "$src/scripts/deps.sh"
-missing=()
-for p in clang libclang-rt-14-dev; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# libclang-rt-dev follows the default clang's version: libFuzzer and the sanitizer runtimes.
+bash "$src/scripts/deps.sh" clang libclang-rt-dev
 
 cmake -S "$src" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_FUZZ=ON -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF >/dev/null

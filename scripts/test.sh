@@ -2,11 +2,11 @@
 # Installs what is missing, builds everything and runs every test (the window tests start
 # their own X servers). Set QV_SANITIZE=ON for a build under ASan and UBSan.
 set -euo pipefail
-src=$(cd "$(dirname "$0")/.." && pwd)
-bash "$src/scripts/deps.sh"
+source "$(dirname "$0")/env.sh"
+bash "$qv_src/scripts/deps.sh"
 san=${QV_SANITIZE:-OFF}
-build="$src/build-test"
-[ "$san" = ON ] && build="$src/build-asan"
-cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_SANITIZE="$san" >/dev/null
+build=$qv_test_build
+[ "$san" = ON ] && build=$qv_asan_build
+cmake -S "$qv_src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_SANITIZE="$san" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 ctest --test-dir "$build" -j"$(nproc)" --output-on-failure --timeout 300

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -11,6 +10,7 @@
 
 #include "common/bmp.h"
 #include "common/region.h"
+#include "support/source_root.h"
 #include "tools/balloonart.h"
 
 namespace qv {
@@ -53,9 +53,7 @@ class Balloon : public testing::TestWithParam<BalloonCase> {
 };
 
 TEST_P(Balloon, CommittedFileIsTheDrawing) {
-  const char* root = std::getenv("QV_SOURCE_DIR");
-  if (!root) GTEST_SKIP() << "QV_SOURCE_DIR not set (run through ctest)";
-  std::ifstream in(std::string(root) + "/" + GetParam().file, std::ios::binary);
+  std::ifstream in(test::SourceRoot() / GetParam().file, std::ios::binary);
   ASSERT_TRUE(in) << GetParam().file;
   const std::string bytes(std::istreambuf_iterator<char>(in), {});
   EXPECT_TRUE(bytes == EncodeBmp24(img)) << GetParam().file << " differs from its drawing; run artgen";

@@ -2,17 +2,19 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "character/frameset.h"
 #include "common/bmp.h"
+#include "support/source_root.h"
 #include "support/temp_dir.h"
 #include "tools/pixelart.h"
 
@@ -20,11 +22,6 @@ namespace qv::art {
 namespace {
 
 constexpr std::uint32_t Yellow = 0xFFFF00;
-
-std::filesystem::path repoRoot() {
-  if (const char* dir = std::getenv("QV_SOURCE_DIR")) return dir;
-  return std::filesystem::path(__FILE__).parent_path().parent_path();
-}
 
 std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -38,7 +35,7 @@ std::string frameName(int slot) {
 }
 
 Image24 committed(const std::string& name) {
-  auto img = DecodeBmp24(readFile(repoRoot() / name));
+  auto img = DecodeBmp24(readFile(test::SourceRoot() / name));
   return img ? *img : Image24{};
 }
 
@@ -74,7 +71,7 @@ int enclosedKeyPixels(const Image24& img) {
 
 // The committed pictures are exactly what the maps draw, so neither can drift from the other.
 TEST(FramesArt, CommittedPicturesAreWhatTheMapsDraw) {
-  const auto files = DrawCharacterFiles((repoRoot() / "tools/art").string());
+  const auto files = DrawCharacterFiles((test::SourceRoot() / "tools/art").string());
   std::set<std::string> expected{"assets/icon.ico", "assets/icon32.bmp", "assets/icon16.bmp",
                                  "assets/logo.bmp"};
   for (int slot = 0; slot < FrameCount; ++slot)
@@ -82,7 +79,7 @@ TEST(FramesArt, CommittedPicturesAreWhatTheMapsDraw) {
   std::set<std::string> drawn;
   for (const auto& [name, bytes] : files) {
     drawn.insert(name);
-    EXPECT_TRUE(readFile(repoRoot() / name) == bytes) << name << " differs from its map; run artgen";
+    EXPECT_TRUE(readFile(test::SourceRoot() / name) == bytes) << name << " differs from its map; run artgen";
   }
   EXPECT_EQ(drawn, expected);
 }
@@ -91,7 +88,7 @@ TEST(FramesArt, EveryFrameIsA32By32KeyedPictureWithAFigure) {
   for (int slot = 0; slot < FrameCount; ++slot) {
     if (!HasOwnPicture(slot)) continue;
     SCOPED_TRACE(frameName(slot));
-    const std::string bytes = readFile(repoRoot() / frameName(slot));
+    const std::string bytes = readFile(test::SourceRoot() / frameName(slot));
     ASSERT_GE(bytes.size(), 54u);
     EXPECT_EQ(le(bytes, 28, 2), 24u);  // bits per pixel
     EXPECT_EQ(le(bytes, 30, 4), 0u);   // uncompressed
@@ -117,6 +114,29 @@ TEST(FramesArt, EveryFrameIsA32By32KeyedPictureWithAFigure) {
   }
 }
 
+// The resource list and the contact sheet name the slots again, by hand; both must follow
+// the table the program fills its frames from.
+TEST(FramesArt, ResourceListAndContactSheetFollowTheFillTable) {
+  std::map<int, int> fills;
+  for (auto [slot, from] : FrameFills) fills[slot] = from;
+
+  const std::string cmake = readFile(test::SourceRoot() / "CMakeLists.txt");
+  const std::regex frameFile(R"(assets/frames/frame(\d+)\.bmp)");
+  std::set<int> listed;
+  for (std::sregex_iterator m(cmake.begin(), cmake.end(), frameFile), end; m != end; ++m)
+    listed.insert(std::stoi((*m)[1]));
+  for (int slot = 0; slot < FrameCount; ++slot)
+    EXPECT_TRUE(!HasOwnPicture(slot) || listed.count(slot)) << frameName(slot) << " is not a resource";
+  for (int slot : listed) EXPECT_TRUE(HasOwnPicture(slot)) << frameName(slot) << " is a resource";
+
+  const std::string sheet = readFile(test::SourceRoot() / "tools/contact_sheet.sh");
+  const std::regex copy(R"((\d+)\) echo (\d+))");
+  std::map<int, int> copied;
+  for (std::sregex_iterator m(sheet.begin(), sheet.end(), copy), end; m != end; ++m)
+    copied[std::stoi((*m)[1])] = std::stoi((*m)[2]);
+  EXPECT_EQ(copied, fills) << "source_of in tools/contact_sheet.sh";
+}
+
 // The frames whose figure encloses key pixels, so that the shaped window has holes there.
 TEST(FramesArt, HolesOnlyInTheFramesThatHaveThem) {
   std::set<int> withHoles;
@@ -130,7 +150,7 @@ TEST(FramesArt, HolesOnlyInTheFramesThatHaveThem) {
 // icon.ico: two 256-colour images, 32 and 16 pixels, that show the icon bitmaps with their
 // yellow background made transparent through the AND mask.
 TEST(FramesArt, IconFileHoldsBothSizesAs256ColourImages) {
-  const std::string ico = readFile(repoRoot() / "assets/icon.ico");
+  const std::string ico = readFile(test::SourceRoot() / "assets/icon.ico");
   ASSERT_GE(ico.size(), 38u);
   EXPECT_EQ(le(ico, 0, 2), 0u);
   EXPECT_EQ(le(ico, 2, 2), 1u);
@@ -185,7 +205,7 @@ TEST(FramesArt, DrawsNothingFromABrokenMap) {
        [](std::string& s) { s.replace(s.find(". FFFF00"), 8, ". FFFF01"); }},
       {"no palette", "palette.txt", [](std::string& s) { s = "# empty\n"; }},
   };
-  const auto artDir = repoRoot() / "tools/art";
+  const auto artDir = test::SourceRoot() / "tools/art";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempDir dir;

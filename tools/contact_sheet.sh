@@ -11,7 +11,8 @@ trap 'rm -rf "$tmp"' EXIT
 font=DejaVu-Sans
 pt=$((zoom * 3 > 9 ? zoom * 3 : 9))
 
-# The slots without a picture of their own and the slot each copies at start.
+# The slots without a picture of their own and the slot each copies at start: FrameFills in
+# character/frameset.h, which a test holds this table to.
 source_of() {
   case $1 in
     3) echo 1 ;; 7) echo 5 ;; 11) echo 9 ;; 15) echo 13 ;; 19) echo 17 ;; 23) echo 21 ;;
