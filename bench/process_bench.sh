@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Whole-process figures for the character beside oneko, both running at once on one private
-# X display (Xvfb + openbox): CPU per hour of wandering, memory, wake-ups, time to the first
-# window; then the in-process benchmarks (qvbench). Prints a table and writes it to a file.
+# X display (Xvfb + openbox): CPU per hour of wandering with the pointer touring the screen and
+# with it still, memory, wake-ups, time to the first window; then the in-process benchmarks
+# (qvbench) and the X traffic and instructions per tick (bench/tick_traffic.sh). Prints a
+# table and writes it to a file.
 #
 #   bench/process_bench.sh [--quick] [--build DIR] [--windows N] [--starts N] [--out FILE]
 #
 #   --quick      10 s windows instead of 60 s (a smoke run)
 #   --build DIR  build folder (default <source>/build-perf, configured Release if missing)
-#   --windows N  measuring windows, the table shows their medians (default 3)
+#   --windows N  measuring windows of each pointer scenario (default 3)
 #   --starts N   starts per program for the time to the first window (default 5)
 #   --out FILE   results file (default <build>/process_results.txt)
 set -euo pipefail
@@ -25,7 +27,7 @@ while [ $# -gt 0 ]; do
     --windows) windows=$2; shift ;;
     --starts) starts=$2; shift ;;
     --out) out=$2; shift ;;
-    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "process_bench: unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -163,6 +165,9 @@ forget "$xev_pid"
 exec 4<&-
 
 # --- wandering, all three at once -----------------------------------------------------------
+# The test build speaks first (the date remark), so that its figures are those after a
+# balloon; then it rolls from its seed.
+env_of[quovask-test]="QV_TEST_SEED=1 QV_TEST_DRAWS=0.9,0.0,0.0"
 declare -A pid_of dir_of
 for prog in "${progs[@]}"; do
   prepare "$prog"
@@ -178,8 +183,9 @@ done
     for p in "${tour[@]}"; do xdotool mousemove "${p%:*}" "${p#*:}" >/dev/null 2>&1 || true; sleep 2; done
   done
 ) &
-started+=($!)
-sleep $((secs >= 60 ? 10 : 3))
+tour_pid=$!
+started+=("$tour_pid")
+sleep $((secs >= 60 ? 15 : 3))
 
 clk=$(getconf CLK_TCK)
 cpu_ticks() { local s; s=$(<"/proc/$1/stat"); s=${s##*) }; set -- $s; echo $(( ${12} + ${13} )); }
@@ -202,6 +208,7 @@ alive() {
 
 : >"$work/windows"
 declare -A a0 b0
+measure() {  # measure SCENARIO: $windows windows of $secs s, a line a program and window
 for ((w = 1; w <= windows; w++)); do
   for prog in "${progs[@]}"; do alive "${pid_of[$prog]}" "$prog"; a0[$prog]=$(cpu_ticks "${pid_of[$prog]}"); b0[$prog]=$(sum_tasks "${pid_of[$prog]}"); done
   t0=${EPOCHREALTIME/./}
@@ -216,9 +223,16 @@ for ((w = 1; w <= windows; w++)); do
     # A font file is mapped once the first balloon has been drawn: memory steps up then.
     spoke=no; grep -qE '\.(ttf|ttc|otf|pcf)' "/proc/$pid/maps" && spoke=yes
     # window prog elapsed_us ticks ctxt sched_ns rss_kb anon_kb pss_kb threads mapped spoke
-    echo "$w $prog $((t1 - t0)) $((a1 - a0[$prog])) $((c1 - c0)) $((n1 - n0)) $(status_kb "$pid" VmRSS) $(status_kb "$pid" RssAnon) $(pss_kb "$pid") $(status_kb "$pid" Threads) $mapped $spoke" >>"$work/windows"
+    echo "$w $prog $((t1 - t0)) $((a1 - a0[$prog])) $((c1 - c0)) $((n1 - n0)) $(status_kb "$pid" VmRSS) $(status_kb "$pid" RssAnon) $(pss_kb "$pid") $(status_kb "$pid" Threads) $mapped $spoke $1" >>"$work/windows"
   done
 done
+}
+measure touring
+# Then the pointer stays: oneko's cat falls asleep, the character wanders on.
+forget "$tour_pid"
+xdotool mousemove 960 540
+sleep 3
+measure still
 # Where the anonymous memory of the shipped program sits, for the record.
 awk '/^[0-9a-f]+-[0-9a-f]+ / {name = (NF >= 6 ? $6 : "[anon]")} $1 == "Anonymous:" && $2 > 0 {kb[name] += $2}
      END {for (n in kb) printf "%8d kB  %s\n", kb[n], n}' "/proc/${pid_of[quovask]}/smaps" 2>/dev/null | sort -rn | head -12 >"$work/anon_map" || true
@@ -231,18 +245,28 @@ started=()
 QV_SOURCE_DIR=$src "$qvbench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
   --benchmark_color=false >"$work/qvbench.txt" 2>"$work/qvbench.err" || echo "qvbench failed: $(cat "$work/qvbench.err")" >>"$work/qvbench.txt"
 
+# --- the X traffic and the instructions of a tick (bench/tick_traffic.sh) --------------------
+bash "$src/bench/tick_traffic.sh" --build "$build" --seconds $((secs >= 60 ? 20 : 8)) --out "$work/traffic.txt" >/dev/null ||
+  echo "tick_traffic failed" >"$work/traffic.txt"
+
 # --- the table -------------------------------------------------------------------------------
-col() {  # col PROG FIELD_EXPR -> median over the windows
-  awk -v p="$1" "\$2 == p {print $2}" "$work/windows.keep" | median
+col() {  # col PROG SCENARIO FIELD_EXPR -> median over that scenario's windows
+  awk -v p="$1" -v s="$2" "\$2 == p && \$13 == s {print $3}" "$work/windows.keep" | median
 }
-declare -A cpu cpus rss anon pss wake first
+largest() {  # largest PROG FIELD_EXPR -> over every window
+  awk -v p="$1" "\$2 == p {print $2}" "$work/windows.keep" | sort -g | tail -1
+}
+declare -A cpu cpus cpu_still cpus_still rss anon pss wake wake_still first
 for prog in "${progs[@]}"; do
-  cpu[$prog]=$(col "$prog" "\$4 / $clk * 3600e6 / \$3")
-  cpus[$prog]=$(col "$prog" '$6 * 3.6 / $3')
-  rss[$prog]=$(col "$prog" '$7 / 1024')
-  anon[$prog]=$(col "$prog" '$8 / 1024')
-  pss[$prog]=$(col "$prog" '$9 / 1024')
-  wake[$prog]=$(col "$prog" '$5 * 1e6 / $3')
+  cpu[$prog]=$(col "$prog" touring "\$4 / $clk * 3600e6 / \$3")
+  cpus[$prog]=$(col "$prog" touring '$6 * 3.6 / $3')
+  cpu_still[$prog]=$(col "$prog" still "\$4 / $clk * 3600e6 / \$3")
+  cpus_still[$prog]=$(col "$prog" still '$6 * 3.6 / $3')
+  wake[$prog]=$(col "$prog" touring '$5 * 1e6 / $3')
+  wake_still[$prog]=$(col "$prog" still '$5 * 1e6 / $3')
+  rss[$prog]=$(largest "$prog" '$7 / 1024')
+  anon[$prog]=$(largest "$prog" '$8 / 1024')
+  pss[$prog]=$(largest "$prog" '$9 / 1024')
   first[$prog]=$(awk -v p="$prog" '$1 == p && $3 ~ /^[0-9.]+$/ {print $3}' "$work/starts" | median)
 done
 yesno() {  # yesno VALUE CONDITION
@@ -255,48 +279,58 @@ num() { awk -v v="$1" -v f="$2" 'BEGIN {if (v == "nan") print "n/a"; else printf
   echo "run: $(date -u '+%Y-%m-%d %H:%M UTC')  source $(git -C "$src" rev-parse --short HEAD 2>/dev/null || echo '?')$([ -z "$(git --no-optional-locks -C "$src" status --porcelain --untracked-files=no 2>/dev/null)" ] || echo ' + uncommitted changes')  build $build ($(awk -F= '/^CMAKE_BUILD_TYPE:/ {print $2}' "$build/CMakeCache.txt"))"
   echo "machine: $(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo), $(nproc) CPUs, Linux $(uname -r)"
   echo "versions: Qt $(dpkg-query -W -f '${Version}' libqt6core6 2>/dev/null || echo '?'), oneko $(dpkg-query -W -f '${Version}' oneko 2>/dev/null || echo '?'), Xvfb 1920x1080x24 + openbox"
-  echo "method: $windows windows of $secs s, all three programs running at once on one display, the pointer hopping"
-  echo "        every 2 s along a fixed tour; medians over the windows; first window: median of $starts starts,"
-  echo "        each from a fresh folder, spawn to the map of its window (xev on the root)"
+  echo "method: all three programs running at once on one display; $windows windows of $secs s with the pointer"
+  echo "        hopping every 2 s along a fixed tour, then $windows with the pointer still; CPU and wake-ups are"
+  echo "        medians over a scenario's windows, memory the largest over all; first window: median of $starts"
+  echo "        starts, each from a fresh folder, spawn to the map of its window (xev on the root); the test"
+  echo "        build shows a balloon first"
   echo
   if awk '$2 != "oneko" && $11 == "no" {f = 1} END {exit !f}' "$work/windows.keep"; then
     echo "WARNING: the character's window was not viewable at the end of a window; its figures may leave out"
     echo "         painting a visible window."
     echo
   fi
-  printf '%-31s %8s %8s %10s %10s %9s %8s %12s\n' program "CPU s/h" "(sched)" "wakeups/s" "VmRSS MiB" "Anon MiB" "Pss MiB" "1st win ms"
+  printf '%-31s %17s %17s %13s %9s %8s %8s %8s\n' "" "pointer touring" "pointer still" "wakeups/s" "" "" "" ""
+  printf '%-31s %8s %8s %8s %8s %6s %6s %9s %8s %8s %8s\n' program "CPU s/h" "(sched)" "CPU s/h" "(sched)" touring still \
+    "VmRSS MiB" "Anon MiB" "Pss MiB" "1st win"
   for prog in "${progs[@]}"; do
-    fw=$(num "${first[$prog]}" '%.1f')
-    printf '%-31s %8s %8s %10s %10s %9s %8s %12s\n' "${label[$prog]}" "$(num "${cpu[$prog]}" '%.2f')" "$(num "${cpus[$prog]}" '%.2f')" \
-      "$(num "${wake[$prog]}" '%.1f')" "$(num "${rss[$prog]}" '%.1f')" "$(num "${anon[$prog]}" '%.1f')" \
-      "$(num "${pss[$prog]}" '%.1f')" "$fw"
+    printf '%-31s %8s %8s %8s %8s %6s %6s %9s %8s %8s %8s\n' "${label[$prog]}" \
+      "$(num "${cpu[$prog]}" '%.2f')" "$(num "${cpus[$prog]}" '%.2f')" \
+      "$(num "${cpu_still[$prog]}" '%.2f')" "$(num "${cpus_still[$prog]}" '%.2f')" \
+      "$(num "${wake[$prog]}" '%.1f')" "$(num "${wake_still[$prog]}" '%.1f')" \
+      "$(num "${rss[$prog]}" '%.1f')" "$(num "${anon[$prog]}" '%.1f')" "$(num "${pss[$prog]}" '%.1f')" \
+      "$(num "${first[$prog]}" '%.1f')"
   done
-  echo "(CPU s/h: utime+stime, in 10 ms ticks; (sched): the same from schedstat's ns, finer; MiB = 1024 kB)"
+  echo "(CPU s/h: utime+stime, in 10 ms ticks; (sched): the same from schedstat's ns, finer; wake-ups: voluntary and"
+  echo " involuntary context switches of all threads; first window in ms; MiB = 1024 kB)"
   for prog in quovask quovask-test; do
     awk -v p="$prog" -v l="${label[$prog]}" '$2 == p {if ($7 > r) r = $7; if ($8 > a) a = $8; if ($12 == "yes") s = 1}
       END {printf "largest over the windows, %s: VmRSS %.1f MiB, RssAnon %.1f MiB%s\n", l, r / 1024, a / 1024,
            s ? "" : " (no balloon shown yet)"}' "$work/windows.keep"
   done
   echo
-  echo "aims                                    shipped    test build"
-  for aim in cpu cpus anon rss first; do
+  echo "aims                                                 shipped    test build"
+  for aim in cpus cpus_still wake wake_still rss pss anon first; do
     row=()
     for prog in quovask quovask-test; do
       case $aim in
-        cpu) text="CPU per hour <= oneko's ($(num "${cpu[oneko]}" '%.2f') s)"; v=${cpu[$prog]}; cond="$v <= ${cpu[oneko]}" ;;
-        cpus) text="  the same by schedstat ($(num "${cpus[oneko]}" '%.2f') s)"; v=${cpus[$prog]}; cond="$v <= ${cpus[oneko]}" ;;
-        anon) text="anonymous memory < 4 MiB"; v=${anon[$prog]}; cond="$v < 4" ;;
+        cpus) text="CPU, pointer touring <= 0.6 x oneko's ($(num "${cpus[oneko]}" '%.2f') s)"; v=${cpus[$prog]}; cond="$v <= 0.6 * ${cpus[oneko]}" ;;
+        cpus_still) text="CPU, pointer still <= 0.6 x oneko's ($(num "${cpus_still[oneko]}" '%.2f') s)"; v=${cpus_still[$prog]}; cond="$v <= 0.6 * ${cpus_still[oneko]}" ;;
+        wake) text="wake-ups, pointer touring <= 10/s"; v=${wake[$prog]}; cond="$v <= 10" ;;
+        wake_still) text="wake-ups, pointer still <= 10/s"; v=${wake_still[$prog]}; cond="$v <= 10" ;;
         rss) text="resident memory < 30 MiB"; v=${rss[$prog]}; cond="$v < 30" ;;
-        first) text="first window within 60 ms"; v=${first[$prog]}; cond="$v <= 60" ;;
+        pss) text="proportional set size < 12 MiB"; v=${pss[$prog]}; cond="$v < 12" ;;
+        anon) text="anonymous memory < 4 MiB"; v=${anon[$prog]}; cond="$v < 4" ;;
+        first) text="first window within 20 ms"; v=${first[$prog]}; cond="$v <= 20" ;;
       esac
       row+=("$(yesno "$v" "$cond")")
     done
-    printf '%-40s %-10s %s\n' "$text" "${row[0]}" "${row[1]}"
+    printf '%-52s %-10s %s\n' "$text" "${row[0]}" "${row[1]}"
   done
   echo
   echo "windows (elapsed s, CPU s/h from utime+stime and from schedstat, context switches, VmRSS/RssAnon/Pss kB,"
   echo "threads, window viewable at the end, a font mapped = has spoken):"
-  awk -v clk="$clk" '{printf "  %d %-13s %6.2f  %8.2f %8.2f  %7d  %6d %6d %6s  %2d  %-3s %s\n", $1, $2, $3 / 1e6, $4 / clk * 3600e6 / $3, $6 / 1e3 * 3600 / $3, $5, $7, $8, $9, $10, $11, ($2 == "oneko" ? "" : $12)}' "$work/windows.keep"
+  awk -v clk="$clk" '{printf "  %-8s %d %-13s %6.2f  %8.2f %8.2f  %7d  %6d %6d %6s  %2d  %-3s %s\n", $13, $1, $2, $3 / 1e6, $4 / clk * 3600e6 / $3, $6 / 1e3 * 3600 / $3, $5, $7, $8, $9, $10, $11, ($2 == "oneko" ? "" : $12)}' "$work/windows.keep"
   if awk '$11 == "no" {f = 1} END {exit !f}' "$work/windows.keep"; then
     echo "  NOTE: a window marked 'no' was not viewable at the end of that window (never mapped, or hidden)."
   fi
@@ -310,5 +344,7 @@ num() { awk -v v="$1" -v f="$2" 'BEGIN {if (v == "nan") print "n/a"; else printf
   echo "in-process benchmarks ($qvbench, 3 repetitions, medians):"
   grep -m1 '^Benchmark' "$work/qvbench.txt" | sed 's/^/  /'
   grep -E '_median|failed' "$work/qvbench.txt" | sed 's/^/  /'
+  echo
+  sed 's/^/  /' "$work/traffic.txt"
 } | tee "$out"
 echo "written to $out"

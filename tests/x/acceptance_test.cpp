@@ -161,7 +161,8 @@ TEST_P(AcceptanceTest, SessionFromStartToQuit) {
   const Mask big = BalloonOutline("balloon_big.bmp");
   EXPECT_EQ(ShapeOf(balloon), big) << "not the big balloon: the stored line was not picked";
   // The desktop shows through until the balloon has painted itself.
-  const auto [bx, by] = InnerPixel(big);
+  const auto inner = InnerPixel(big);
+  const int bx = inner.first, by = inner.second;  // plain names: a lambda may capture them
   const Box shot{dragged.x - 87 - 12, dragged.y - 163 - 12, 258 + 24, 163 + 32 + 24};
   EXPECT_TRUE(WaitUntil(
       [&] {
