@@ -233,6 +233,17 @@ TEST_F(SpeechDialogTest, StoreAppendsCountsAndEmptiesTheBoxes) {
   EXPECT_EQ(dlg->Label1->text(), "21");
 }
 
+// A solidus that reached a box past the filter (its change signal blocked) is no row break.
+TEST_F(SpeechDialogTest, StoreRemovesSolidiTheFilterDidNotSee) {
+  {
+    const QSignalBlocker quiet(box(0));
+    box(0)->setText("a/b／c");
+  }
+  dlg->Command1_Click();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(dir.read(qv::SpeechFileName), "\x82\x81\x82\x82\x82\x83\r\n");  // ａｂｃ
+}
+
 // The line is saved, so the boxes empty as after any store; the label keeps the file's count.
 TEST_F(SpeechDialogTest, LineSavedButNotCountedIsTold) {
   fs::permissions(dir.file(qv::SettingsFileName), fs::perms::owner_read);
