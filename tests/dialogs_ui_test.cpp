@@ -19,18 +19,13 @@
 #include "common/settings.h"
 #include "dialogs/frminfo.h"
 #include "dialogs/frmsinp.h"
+#include "support/named_rows.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Test names, not bytes, in the listing of a table's rows.
-template <typename Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
+using qv::test::PrintTo;
 
 // Focusable widgets in tab order, starting from `first`.
 std::vector<QWidget*> TabChain(QWidget* first) {
@@ -304,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SpeechDialogFailureTest,
     testing::Values(FailureCase{"FolderInPlaceOfTheFile", "a", true, nullptr},
                     FailureCase{"CharacterOutsideCodePage", "a😀", false, "😀"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    qv::test::RowName);
 
 // --- version dialog
 

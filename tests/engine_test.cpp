@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "support/named_rows.h"
 #include "support/scripted_random.h"
 
 namespace qv {
 namespace {
 
+using test::PrintTo;
 using test::ScriptedRandom;
 
 constexpr float Tw = 15;            // twips per pixel on an ordinary screen
@@ -68,13 +70,6 @@ std::vector<int> framesOf(const std::vector<TickResult>& ticks) {
   return f;
 }
 
-// Table rows print as their names.
-template <typename Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
-
 // The next tick must roll: it takes exactly one fresh draw (an animation's).
 void expectNextTickRolls(Engine& e, FakeWorld& w, ScriptedRandom& rng) {
   EXPECT_EQ(e.ticksLeft(), 0);
@@ -120,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      51, 48, 48, 49, 49, 50, 50, 51, 51, 50, 50, 47, 47, 46, 46, 45, 45}},
         AnimCase{"Anim5", ActAnim5, {52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 61, 62, 61}},
         AnimCase{"Anim6", ActAnim6, {63, 64, 65, 64, 63, 66, 67, 66, 63}}),
-    [](const auto& info) { return info.param.name; });
+    test::RowName);
 
 TEST(EngineSpeak, StandsTwoTicksAndOpensTheBalloonAtTheEndOfTheSecond) {
   Engine e(Tw, Tw, ChaseStyle);
@@ -180,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         WalkCase{"SixTicksRight", {rWalk, 0.0, 0.9, 0.5}, {21, 20, 23, 22, 21, 20}, 15, 0},
         WalkCase{"SevenTicksDownLeft", {rWalk, 0.025, 0.1, 0.9}, {2, 1, 0, 3, 2, 1, 0}, -15, 15}),
-    [](const auto& info) { return info.param.name; });
+    test::RowName);
 
 TEST(EngineFrame, WalkingFrameFollowsTheSignsOfTheStepsAndThePhase) {
   struct Row {
@@ -237,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RollCase{"ThirtyAndAHalf", 29.5 / 30, 30.5, 0, 30},
                     RollCase{"JustAboveThirtyAndAHalf", 0x1.f777777777779p-1, 30.5, 1, 31},
                     RollCase{"JustBelowOne", JustBelow1, 31.0, -1, 31}),
-    [](const auto& info) { return info.param.name; });
+    test::RowName);
 
 // --- no speaking near the top, left and right edges
 
@@ -271,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EdgeCase{"LeftAt160PixelsFromTheRight", ScreenW - 160 * Tw, MidTop, true},
                     EdgeCase{"LeftOneTwipInside160PixelsFromTheRight", ScreenW - 160 * Tw + 1, MidTop, false},
                     EdgeCase{"OffTheTopOfTheScreen", MidLeft, -100, false}),
-    [](const auto& info) { return info.param.name; });
+    test::RowName);
 
 TEST(EngineSpeakEdge, EveryDrawOfOneIsReplacedUntilAnotherAction) {
   Engine e(Tw, Tw, ChaseStyle);
@@ -357,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
         WalkRollCase{"WanderAThirdIsLevel", WanderStyle, {0.0, 1.0 / 3, 0.9}, 6, 0, 15},
         WalkRollCase{"WanderJustBelowTwoThirdsIsLevel", WanderStyle, {0.0, 0.9, std::nextafter(2.0 / 3, 0.0)}, 6, 15, 0},
         WalkRollCase{"WanderTwoThirdsIsDown", WanderStyle, {0.0, 0.9, 2.0 / 3}, 6, 15, 15}),
-    [](const auto& info) { return info.param.name; });
+    test::RowName);
 
 TEST(EngineWalkRoll, WanderWithBothStepsZeroStandsOneTick) {
   Engine e(Tw, Tw, WanderStyle);
@@ -510,7 +505,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClampCase{"ClampRoundsHalfUp", 900, 900, 1001.5f, 1001.5f, 522, 522, true},
         // The right-edge test sees the left already put at 0: 480 + 0 > 475 (−10 would pass).
         ClampCase{"RightAfterLeftOnANarrowScreen", -10, -10, 475, 475, -5, -5, true}),
-    [](const auto& info) { return info.param.name; });
+    test::RowName);
 
 TEST(EngineClamp, AnAnimationCutShortShowsItsLastFrame) {
   const std::pair<std::int16_t, int> rows[] = {
@@ -687,7 +682,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LongRunCase{"Chase", ChaseStyle, 15}, LongRunCase{"Approach", ApproachStyle, 15},
                     LongRunCase{"Wander", WanderStyle, 15}, LongRunCase{"ChaseAt120Dpi", ChaseStyle, 12},
                     LongRunCase{"ApproachAt120Dpi", 3, 12}, LongRunCase{"WanderAt120Dpi", 6, 12}),
-    [](const auto& info) { return info.param.name; });
+    test::RowName);
 
 }  // namespace
 }  // namespace qv

@@ -8,9 +8,12 @@
 
 #include "character/engine.h"
 #include "common/numeric.h"
+#include "support/named_rows.h"
 
 namespace qv {
 namespace {
+
+using test::PrintTo;
 
 struct PxCase {
   const char* name;
@@ -18,8 +21,6 @@ struct PxCase {
   float factor;
   std::int32_t px;
 };
-
-void PrintTo(const PxCase& c, std::ostream* os) { *os << c.name; }
 
 class TwipsToPxRule : public ::testing::TestWithParam<PxCase> {};
 
@@ -37,14 +38,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PxCase{"ChaseStepRight", 68, 15, 5}, PxCase{"At192DpiJustOver", 758, 7.5F, 101},
                       PxCase{"At192DpiJustUnder", 742, 7.5F, 99}, PxCase{"At110DpiStep", 1322, 1440.0F / 110, 101},
                       PxCase{"NegativeScreenPlace", -652.5, 7.5F, -87}, PxCase{"Zero", 0, 15, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName);
 
 struct Density {
   const char* name;
   int dpi;
 };
-
-void PrintTo(const Density& d, std::ostream* os) { *os << d.name; }
 
 class TwipsAtDensity : public ::testing::TestWithParam<Density> {
  protected:
@@ -117,7 +116,7 @@ TEST_P(TwipsAtDensity, AWanderingCharacterDoesNotDriftIntoACorner) {
 INSTANTIATE_TEST_SUITE_P(Dpi, TwipsAtDensity,
                          ::testing::Values(Density{"Dpi96", 96}, Density{"Dpi110", 110}, Density{"Dpi120", 120},
                                            Density{"Dpi144", 144}, Density{"Dpi168", 168}, Density{"Dpi192", 192}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 }  // namespace
 }  // namespace qv

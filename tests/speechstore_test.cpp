@@ -15,21 +15,14 @@
 #include "common/appdir.h"
 #include "common/cp932.h"
 #include "common/settings.h"
+#include "support/named_rows.h"
 #include "support/temp_dir.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
-
-auto NameOf = [](const auto& info) { return std::string(info.param.name); };
-
-// Test names, not bytes, in the listing of a table's rows.
-template <typename Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
+using test::PrintTo;
 
 // --- joining the boxes
 
@@ -61,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         JoinCase{"AllEmpty", {}, u"", true},
         JoinCase{"SpacesAreNotEmpty", {u"", u"  "}, u"／  ", false}),
-    NameOf);
+    test::RowName);
 
 TEST(IsEmptyLineTest, OnlySeparatorsCountAsEmpty) {
   EXPECT_TRUE(IsEmptyLine(u"／／／"));
@@ -96,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SolidusCase{"Backslash", u"a\\b", false, u"a\\b"},
                     SolidusCase{"AfterCharacterOutsideCodePage", u"😀/", true, u"😀"},
                     SolidusCase{"CharacterOutsideCodePageAlone", u"😀𠮷", false, u"😀𠮷"}),
-    NameOf);
+    test::RowName);
 
 // U+2215 looks like a solidus; whether it is one depends on the code page's mapping alone,
 // while the removal matches only the two exact characters.
@@ -183,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Table, StoreAfterExistingTest,
                                          ExistingCase{"EndsWithLf", "x\n", "x\n"},
                                          ExistingCase{"EndsWithLoneCr", "x\r", "x\r"},
                                          ExistingCase{"LastLineUnended", "x\r\ny", "x\r\ny\r\n"}),
-                         NameOf);
+                         test::RowName);
 
 struct UnencodableCase {
   const char* name;
@@ -211,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UnencodableCase{"KanjiOutsideCodePage", {u"", u"𠮷野家"}, {U'\U00020BB7'}},
                     UnencodableCase{"EachOnceInOrder", {u"😀a𠮷", u"😀"},
                                     {U'\U0001F600', U'\U00020BB7'}}),
-    NameOf);
+    test::RowName);
 
 // A store either puts its line in the file and counts it, or leaves both file and count.
 struct NoLostLineCase {
@@ -286,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                          ASSERT_TRUE(SettingsFile(d.appDir()).writeInt(KeyST, MaxCount));
                        },
                        false, StoreStatus::Stored, 0, MaxCount, MaxCount, true}),
-    NameOf);
+    test::RowName);
 
 // A write cut short (here by a file size limit one byte past the old end) takes back its
 // part line: left there, it would count as a line and push every later one past the count.

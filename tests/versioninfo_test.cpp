@@ -3,16 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "buildinfo.h"
+#include "support/named_rows.h"
 
 namespace qv {
 namespace {
 
-// Test names, not bytes, in the listing of a table's rows.
-template <typename Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
+using test::PrintTo;
 
 struct CentreCase {
   const char* name;
@@ -36,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CentreCase{"FractionBelowHalf", 323.4, 97, 113},
                     CentreCase{"ButtonWiderThanClientTruncatesTowardZero", 94, 97, -1},
                     CentreCase{"NegativeHalfRoundsToEven", 94.5, 97, -1}),
-    [](const testing::TestParamInfo<CentreCase>& info) { return info.param.name; });
+    test::RowName);
 
 TEST(VersionTextTest, LabelHasNoLeadingZeros) { EXPECT_EQ(VersionLabelText(), "Ver 1.1.460"); }
 
