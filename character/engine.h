@@ -5,6 +5,7 @@
 // at once.
 #include <cstdint>
 
+#include "character/frameset.h"
 #include "common/random.h"
 
 namespace qv {
@@ -28,7 +29,7 @@ class World {
 
 struct TickResult {
   std::int32_t newTop = 0, newLeft = 0;  // twips; set Top first, then Left
-  std::int16_t frameNo = 32;
+  std::int16_t frameNo = StandingFrame;
   bool showBalloon = false;
 };
 
@@ -37,7 +38,9 @@ enum Action : std::int16_t {
   ActWalkFirst = 7, ActWalkLast = 31,
 };
 
-enum WalkStyleKind : std::int16_t { Chase = 1, Approach = 2, Wander = 3 };
+// How a walk is aimed: Chase toward the pointer's side, Approach toward the pointer but not
+// on an axis where it is within a frame, Wander anywhere.
+enum class WalkStyleKind : std::int16_t { Chase = 1, Approach = 2, Wander = 3 };
 WalkStyleKind KindOfWalkStyle(std::int16_t walkStyle);  // 1 Chase, 2-3 Approach, 4-6 Wander
 
 class Engine {

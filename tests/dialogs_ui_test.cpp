@@ -328,7 +328,7 @@ TEST_F(VersionDialogTest, HasTheDesignSizeAndCentresOK) {
 }
 
 TEST_F(VersionDialogTest, ShowsTheVersionAndTheSite) {
-  EXPECT_EQ(dlg->lblTitle[0]->text(), "Tovrani");
+  EXPECT_EQ(dlg->lblTitle[0]->text(), qv::build::ProductName);
   EXPECT_EQ(dlg->lblVer->text(), "Ver 1.1.460");
   EXPECT_EQ(dlg->lblVer->x(), 232);
   EXPECT_GE(dlg->lblVer->width(), dlg->lblVer->sizeHint().width());

@@ -8,8 +8,10 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "character/frameset.h"
 #include "support/named_rows.h"
 #include "support/scripted_random.h"
 
@@ -20,10 +22,11 @@ using test::PrintTo;
 using test::ScriptedRandom;
 
 constexpr float Tw = 15;            // twips per pixel on an ordinary screen
-constexpr float FrameTw = 32 * Tw;  // 480
+constexpr float FrameTw = FrameSize * Tw;  // 480
 constexpr float ScreenW = 1920 * Tw, ScreenH = 1080 * Tw;
 constexpr float MidLeft = 800 * Tw, MidTop = 500 * Tw;
 
+// Walk style numbers as the start rolls them, one of each kind.
 constexpr std::int16_t ChaseStyle = 1, ApproachStyle = 2, WanderStyle = 4;
 
 const double JustBelow1 = std::nextafter(1.0, 0.0);
@@ -122,7 +125,7 @@ TEST(EngineSpeak, StandsTwoTicksAndOpensTheBalloonAtTheEndOfTheSecond) {
   FakeWorld w;
   ScriptedRandom rng{0.0};
   const auto ticks = runTicks(e, w, rng, 2);
-  EXPECT_EQ(framesOf(ticks), (std::vector<int>{32, 32}));
+  EXPECT_EQ(framesOf(ticks), (std::vector<int>{StandingFrame, StandingFrame}));
   EXPECT_FALSE(ticks[0].showBalloon);
   EXPECT_TRUE(ticks[1].showBalloon);
   expectNextTickRolls(e, w, rng);
@@ -137,7 +140,7 @@ TEST(EngineSpeak, BelowTheScreenBottomItIsPutBackAndSpeaksOnItsRollingTick) {
   EXPECT_EQ(e.actionNo(), ActSpeak);
   EXPECT_EQ(r.newTop, ScreenH - FrameTw);
   EXPECT_EQ(r.newLeft, MidLeft);
-  EXPECT_EQ(r.frameNo, 32);
+  EXPECT_EQ(r.frameNo, StandingFrame);
   EXPECT_TRUE(r.showBalloon);
   EXPECT_EQ(e.ticksLeft(), 0);
   EXPECT_EQ(rng.left(), 0u);
@@ -183,7 +186,7 @@ TEST(EngineFrame, WalkingFrameFollowsTheSignsOfTheStepsAndThePhase) {
   };
   constexpr Row rows[] = {
       {-15, 15, 0, 3},   {15, 15, 4, 7},   {-15, -15, 8, 11}, {15, -15, 12, 15}, {-15, 0, 16, 19},
-      {15, 0, 20, 23},   {0, -15, 24, 27}, {0, 15, 28, 31},   {0, 0, 32, 32},
+      {15, 0, 20, 23},   {0, -15, 24, 27}, {0, 15, 28, 31},   {0, 0, StandingFrame, StandingFrame},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.stepX << "," << r.stepY);
@@ -307,6 +310,18 @@ TEST(EngineSpeakEdge, ReadsThePositionAnewOnEveryPass) {
 
 // --- walk rolls per style, with TwipsX = TwipsY = 15
 
+TEST(EngineWalkStyle, EachStyleNumberHasItsKind) {
+  constexpr std::pair<std::int16_t, WalkStyleKind> rows[] = {
+      {1, WalkStyleKind::Chase},  {2, WalkStyleKind::Approach}, {3, WalkStyleKind::Approach},
+      {4, WalkStyleKind::Wander}, {5, WalkStyleKind::Wander},   {6, WalkStyleKind::Wander},
+  };
+  for (auto [style, kind] : rows) {
+    SCOPED_TRACE(style);
+    EXPECT_EQ(KindOfWalkStyle(style), kind);
+  }
+}
+
+
 struct WalkRollCase {
   std::string name;
   std::int16_t style;
@@ -331,7 +346,7 @@ TEST_P(EngineWalkRoll, SetsTicksAndStepsFromItsDraws) {
   EXPECT_EQ(rng.left(), 0u);
   // The pointer is read once, at the roll, and only by the styles that aim at it.
   runTicks(e, w, rng, 3);
-  EXPECT_EQ(w.cursorReads, c.style == WanderStyle ? 0 : 1);
+  EXPECT_EQ(w.cursorReads, KindOfWalkStyle(c.style) == WalkStyleKind::Wander ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -359,7 +374,7 @@ TEST(EngineWalkRoll, WanderWithBothStepsZeroStandsOneTick) {
   FakeWorld w;
   ScriptedRandom rng{rWalk, 0.7, 0.5, 0.5};
   const TickResult r = e.tick(w, rng);
-  EXPECT_EQ(r.frameNo, 32);
+  EXPECT_EQ(r.frameNo, StandingFrame);
   EXPECT_EQ(r.newLeft, MidLeft);
   EXPECT_EQ(r.newTop, MidTop);
   EXPECT_FALSE(r.showBalloon);
@@ -450,7 +465,7 @@ TEST(EngineApproach, NearOnBothAxesItStandsOneTick) {
   w.cursor = {810, 510};
   ScriptedRandom rng{rWalk, JustBelow1, JustBelow1};
   const TickResult r = e.tick(w, rng);
-  EXPECT_EQ(r.frameNo, 32);
+  EXPECT_EQ(r.frameNo, StandingFrame);
   EXPECT_EQ(r.newLeft, MidLeft);
   EXPECT_EQ(r.newTop, MidTop);
   expectNextTickRolls(e, w, rng);
@@ -620,7 +635,7 @@ TEST(EngineSeeded, AwayFromTheEdgesActionsComeWithTheirWeights) {
   FakeWorld w;  // never moved: every roll is away from the edges
   Mt64Random rng(20240601);
   constexpr int Rolls = 60000;
-  std::array<int, 32> counts{};
+  std::array<int, ActWalkLast + 1> counts{};
   for (int rolls = 0; rolls < Rolls;) {
     const bool rolling = e.ticksLeft() == 0;
     e.tick(w, rng);
@@ -649,7 +664,7 @@ TEST_P(EngineLongRun, StaysOnScreenWithinItsCountsWhateverTheDrags) {
   const auto& c = GetParam();
   Engine e(c.twips, c.twips, c.style);
   FakeWorld w;
-  w.fw = w.fh = 32 * c.twips;
+  w.fw = w.fh = FrameSize * c.twips;
   w.sw = 1280 * c.twips;
   w.sh = 720 * c.twips;
   const int maxLeft = static_cast<int>(w.sw - w.fw), maxTop = static_cast<int>(w.sh - w.fh);

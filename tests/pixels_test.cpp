@@ -7,6 +7,7 @@
 #include <string>
 
 #include "character/engine.h"
+#include "character/frameset.h"
 #include "common/numeric.h"
 #include "support/named_rows.h"
 
@@ -78,8 +79,8 @@ class PixelWorld final : public World {
   PixelWorld(float f, int w, int h) : f_(f), w_(w), h_(h), x(w / 2), y(h / 2) {}
   float left() const override { return single(x * double{f_}); }
   float top() const override { return single(y * double{f_}); }
-  float frameWidth() const override { return single(32 * double{f_}); }
-  float frameHeight() const override { return single(32 * double{f_}); }
+  float frameWidth() const override { return single(FrameSize * double{f_}); }
+  float frameHeight() const override { return single(FrameSize * double{f_}); }
   float screenWidth() const override { return single(w_ * double{f_}); }
   float screenHeight() const override { return single(h_ * double{f_}); }
   PointPx cursorPos() override { return {w_ / 2, h_ / 2}; }
@@ -109,8 +110,8 @@ TEST_P(TwipsAtDensity, AWanderingCharacterDoesNotDriftIntoACorner) {
   }
   // An unbiased walk between the edges spends its time all over the screen; floor's bias
   // kept the mean within about 65 pixels of the top-left corner.
-  EXPECT_NEAR(sumX / Ticks, (W - 32) / 2.0, W / 4.0);
-  EXPECT_NEAR(sumY / Ticks, (H - 32) / 2.0, H / 4.0);
+  EXPECT_NEAR(sumX / Ticks, (W - FrameSize) / 2.0, W / 4.0);
+  EXPECT_NEAR(sumY / Ticks, (H - FrameSize) / 2.0, H / 4.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, TwipsAtDensity,
