@@ -19,6 +19,7 @@
 #include "common/settings.h"
 #include "dialogs/frminfo.h"
 #include "dialogs/frmsinp.h"
+#include "dialogs/versioninfo.h"
 #include "support/named_rows.h"
 #include "support/temp_dir.h"
 
@@ -329,7 +330,7 @@ TEST_F(VersionDialogTest, HasTheDesignSizeAndCentresOK) {
 
 TEST_F(VersionDialogTest, ShowsTheVersionAndTheSite) {
   EXPECT_EQ(dlg->lblTitle[0]->text(), qv::build::ProductName);
-  EXPECT_EQ(dlg->lblVer->text(), "Ver 1.1.460");
+  EXPECT_EQ(dlg->lblVer->text(), QString::fromStdString(qv::VersionLabelText()));
   EXPECT_EQ(dlg->lblVer->x(), 232);
   EXPECT_GE(dlg->lblVer->width(), dlg->lblVer->sizeHint().width());
   EXPECT_EQ(dlg->lblOS->text(), "for Windows98/98SE/ME/XP");
