@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include "common/appdir.h"
-#include "common/cp932.h"
 #include "common/settings.h"
 #include "support/named_rows.h"
 #include "support/temp_dir.h"
@@ -88,17 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
                     SolidusCase{"Empty", u"", false, u""},
                     SolidusCase{"Backslash", u"a\\b", false, u"a\\b"},
                     SolidusCase{"AfterCharacterOutsideCodePage", u"😀/", true, u"😀"},
-                    SolidusCase{"CharacterOutsideCodePageAlone", u"😀𠮷", false, u"😀𠮷"}),
+                    SolidusCase{"CharacterOutsideCodePageAlone", u"😀𠮷", false, u"😀𠮷"},
+                    // Look-alikes: code page 932 holds none of the first three, and gives
+                    // the full-width reverse solidus 0x815F, one past "／".
+                    SolidusCase{"DivisionSlash", u"a\u2215b", false, u"a\u2215b"},
+                    SolidusCase{"FractionSlash", u"a\u2044b", false, u"a\u2044b"},
+                    SolidusCase{"BigSolidus", u"a\u29F8b", false, u"a\u29F8b"},
+                    SolidusCase{"FullWidthReverseSolidus", u"a＼b", false, u"a＼b"}),
     test::RowName);
-
-// U+2215 looks like a solidus; whether it is one depends on the code page's mapping alone,
-// while the removal matches only the two exact characters.
-TEST(SolidusTest, LookalikeFollowsTheCodePage) {
-  auto code = Cp932Code(U'\u2215');
-  bool solidus = code && (*code == 47 || *code == 0x815E);
-  EXPECT_EQ(HasSolidus(u"a\u2215"), solidus);
-  EXPECT_EQ(RemoveSolidi(u"a\u2215"), u"a\u2215");
-}
 
 // --- the store
 
