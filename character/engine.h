@@ -28,7 +28,7 @@ class World {
 };
 
 struct TickResult {
-  std::int32_t newTop = 0, newLeft = 0;  // twips; set Top first, then Left
+  std::int32_t newTop = 0, newLeft = 0;  // twips, already kept on the screen
   std::int16_t frameNo = StandingFrame;
   bool showBalloon = false;
 };
@@ -48,8 +48,8 @@ class Engine {
   Engine(float twipsX, float twipsY, std::int16_t walkStyle)
       : twipsX_(twipsX), twipsY_(twipsY), walkStyle_(walkStyle) {}
 
-  // One 400 ms step. The caller sets Top to newTop, then Left to newLeft, shows frameNo,
-  // and opens the balloon when showBalloon is set.
+  // One 400 ms step. The caller moves the window to (newLeft, newTop) in one move, shows
+  // frameNo, and opens the balloon when showBalloon is set.
   TickResult tick(World& world, RandomSource& rng);
 
   std::int16_t ticksLeft() const { return ticksLeft_; }
