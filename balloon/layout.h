@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/speechtext.h"
+
 namespace qv {
 
 inline constexpr int BalloonWidth = 258, BalloonHeight = 159;
@@ -13,14 +15,14 @@ inline constexpr int BalloonLeftOffset = 87;  // pixels left of the character's 
 constexpr int LabelDesignTop(int k) { return 3 + 18 * k; }
 
 struct RowLayoutLine {
-  std::int16_t closeCount;  // seconds
-  std::int16_t balloonNo;   // 0 big, 1 small
-  int rise;                 // pixels from the character's top up to the balloon's top
-  std::array<int, 7> add;   // added to the design tops of the labels that get rows
+  std::int16_t closeCount;        // seconds
+  std::int16_t balloonNo;         // 0 big, 1 small
+  int rise;                       // pixels from the character's top up to the balloon's top
+  std::array<int, MaxRows> add;   // added to the design tops of the labels that get rows
 };
 
-// One line per row count 1 to 6; the last line serves 7 rows or more.
-inline constexpr std::array<RowLayoutLine, 7> RowLayout{{
+// One line per row count 1 to 6; the last line serves MaxRows rows or more.
+inline constexpr std::array<RowLayoutLine, MaxRows> RowLayout{{
     {8, 1, 122, {35, 0, 0, 0, 0, 0, 0}},
     {9, 1, 122, {25, 35, 0, 0, 0, 0, 0}},
     {10, 1, 122, {18, 20, 22, 0, 0, 0, 0}},
@@ -34,8 +36,8 @@ struct BalloonLayout {
   std::int16_t closeCount = 8;
   std::int16_t balloonNo = 1;
   int rise = 122;
-  std::array<std::u16string, 7> texts;
-  std::array<int, 7> tops{};
+  std::array<std::u16string, MaxRows> texts;
+  std::array<int, MaxRows> tops{};
 };
 
 // An empty line (no rows) takes the one-row layout with an empty row.

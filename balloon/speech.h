@@ -32,7 +32,9 @@ std::int32_t ClampSpeechCount(std::int32_t st);
 // file gives no lines.
 std::vector<std::string> ReadSpeechLines(const std::string& path, std::int32_t count);
 
-// Steps 1 to 9 of a balloon's preparation: the rows of the picked line, in full width.
+// What a balloon shows: reads ST, builds the three remarks, reads the first ST lines of the
+// speech file, picks one of them all at random, converts it to full width and splits it at
+// RowSep into its rows.
 std::vector<std::u16string> PickSpeechRows(const SpeechContext& ctx);
 
 }  // namespace qv

@@ -12,7 +12,7 @@ namespace qv {
 namespace {
 
 // First walking frame by the signs of the steps, [StepX sign + 1][StepY sign + 1];
-// -1 stands (frame 32, no phase).
+// -1 stands (StandingFrame, no phase).
 constexpr std::array<std::array<std::int8_t, 3>, 3> WalkBase{{
     //  up  level down
     {{8, 16, 0}},    // left
@@ -35,8 +35,11 @@ constexpr std::array<std::int8_t, 9> Anim6{63, 66, 67, 66, 63, 64, 65, 64, 63};
 constexpr std::array<std::span<const std::int8_t>, 5> AnimFrames{Anim2, Anim3, Anim4, Anim5, Anim6};
 
 // TicksLeft set by the roll of ActionNo 1 to 6.
-constexpr std::array<std::int16_t, 7> ActionTicks{0, 2, Anim2.size(), Anim3.size(),
-                                                  Anim4.size(), Anim5.size(), Anim6.size()};
+constexpr std::array<std::int16_t, ActAnim6 + 1> ActionTicks{
+    0, 2, Anim2.size(), Anim3.size(), Anim4.size(), Anim5.size(), Anim6.size()};
+
+// Pixels a speaking window keeps from the top edge and from each side edge of the screen.
+constexpr double SpeakRoomAbove = 159, SpeakRoomBeside = 160;
 
 constexpr int sign(int v) { return (v > 0) - (v < 0); }
 
@@ -45,8 +48,8 @@ std::int16_t negated(std::int16_t v) { return static_cast<std::int16_t>(-v); }
 }  // namespace
 
 WalkStyleKind KindOfWalkStyle(std::int16_t walkStyle) {
-  if (walkStyle <= 1) return Chase;
-  return walkStyle <= 3 ? Approach : Wander;
+  if (walkStyle <= 1) return WalkStyleKind::Chase;
+  return walkStyle <= 3 ? WalkStyleKind::Approach : WalkStyleKind::Wander;
 }
 
 std::int16_t ChooseFrame(std::int16_t actionNo, std::int16_t stepX, std::int16_t stepY,
@@ -63,8 +66,9 @@ std::int16_t ChooseFrame(std::int16_t actionNo, std::int16_t stepX, std::int16_t
 
 // A balloon needs room above and beside the window: near those edges no speaking.
 bool Engine::nearSpeakEdge(const World& world) const {
-  return world.top() < single(159.0 * twipsY_) || world.left() < single(160.0 * twipsX_) ||
-         world.left() > single(double{world.screenWidth()} - 160.0 * twipsX_);
+  return world.top() < single(SpeakRoomAbove * twipsY_) ||
+         world.left() < single(SpeakRoomBeside * twipsX_) ||
+         world.left() > single(double{world.screenWidth()} - SpeakRoomBeside * twipsX_);
 }
 
 void Engine::roll(World& world, RandomSource& rng) {
@@ -83,7 +87,7 @@ void Engine::roll(World& world, RandomSource& rng) {
 void Engine::rollWalk(World& world, RandomSource& rng) {
   const double tx = twipsX_, ty = twipsY_;
   switch (KindOfWalkStyle(walkStyle_)) {
-    case Chase: {
+    case WalkStyleKind::Chase: {
       ticksLeft_ = roundToInt16((rng.next() * 10 + 3) * 2);
       stepX_ = roundToInt16((rng.next() * 3 + 3) * tx);
       stepY_ = roundToInt16((rng.next() * 3 + 3) * ty);
@@ -92,7 +96,7 @@ void Engine::rollWalk(World& world, RandomSource& rng) {
       if (single(cursor.y * ty) < world.top()) stepY_ = negated(stepY_);
       break;
     }
-    case Approach: {
+    case WalkStyleKind::Approach: {
       ticksLeft_ = roundToInt16((rng.next() * 10 + 10) * 2);
       const std::int32_t n = roundToInt32(rng.next() * 3 + 1);
       stepX_ = roundToInt16(n * tx);
@@ -108,7 +112,7 @@ void Engine::rollWalk(World& world, RandomSource& rng) {
         stepY_ = negated(stepY_);
       break;
     }
-    case Wander:
+    case WalkStyleKind::Wander:
       ticksLeft_ = roundToInt16((rng.next() * 20 + 3) * 2);
       stepX_ = roundToInt16(floorToInt16(rng.next() * 3 - 1) * tx);
       stepY_ = roundToInt16(floorToInt16(rng.next() * 3 - 1) * ty);

@@ -5,6 +5,7 @@
 // at once.
 #include <cstdint>
 
+#include "character/frameset.h"
 #include "common/random.h"
 
 namespace qv {
@@ -27,8 +28,8 @@ class World {
 };
 
 struct TickResult {
-  std::int32_t newTop = 0, newLeft = 0;  // twips; set Top first, then Left
-  std::int16_t frameNo = 32;
+  std::int32_t newTop = 0, newLeft = 0;  // twips, already kept on the screen
+  std::int16_t frameNo = StandingFrame;
   bool showBalloon = false;
 };
 
@@ -37,7 +38,9 @@ enum Action : std::int16_t {
   ActWalkFirst = 7, ActWalkLast = 31,
 };
 
-enum WalkStyleKind : std::int16_t { Chase = 1, Approach = 2, Wander = 3 };
+// How a walk is aimed: Chase toward the pointer's side, Approach toward the pointer but not
+// on an axis where it is within a frame, Wander anywhere.
+enum class WalkStyleKind : std::int16_t { Chase = 1, Approach = 2, Wander = 3 };
 WalkStyleKind KindOfWalkStyle(std::int16_t walkStyle);  // 1 Chase, 2-3 Approach, 4-6 Wander
 
 class Engine {
@@ -45,8 +48,8 @@ class Engine {
   Engine(float twipsX, float twipsY, std::int16_t walkStyle)
       : twipsX_(twipsX), twipsY_(twipsY), walkStyle_(walkStyle) {}
 
-  // One 400 ms step. The caller sets Top to newTop, then Left to newLeft, shows frameNo,
-  // and opens the balloon when showBalloon is set.
+  // One 400 ms step. The caller moves the window to (newLeft, newTop) in one move, shows
+  // frameNo, and opens the balloon when showBalloon is set.
   TickResult tick(World& world, RandomSource& rng);
 
   std::int16_t ticksLeft() const { return ticksLeft_; }

@@ -10,6 +10,7 @@
 #include <climits>
 
 #include "common/fileio.h"
+#include "common/unique_fd.h"
 
 namespace qv {
 namespace {
@@ -92,18 +93,17 @@ enum class ReadResult { Ok, Missing, Failed };
 
 ReadResult ReadAll(const std::string& path, std::string& out) {
   out.clear();
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+  const UniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
   struct stat st {};
-  ReadResult result = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ReadResult::Ok : ReadResult::Failed;
+  ReadResult result = fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode) ? ReadResult::Ok : ReadResult::Failed;
   char buf[65536];
   while (result == ReadResult::Ok) {
-    const ssize_t n = read(fd, buf, sizeof buf);
+    const ssize_t n = read(file.get(), buf, sizeof buf);
     if (n > 0) out.append(buf, static_cast<std::size_t>(n));
     else if (n == 0) break;
     else if (errno != EINTR) result = ReadResult::Failed;
   }
-  close(fd);
   return result;
 }
 
@@ -133,10 +133,10 @@ Replaced ReplaceFile(const std::string& target, std::string_view bytes, mode_t m
   const std::size_t slash = target.rfind('/');
   const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   std::string tmp = dir + "." + target.substr(slash + 1) + ".XXXXXX";
-  const int fd = mkstemp(tmp.data());
-  if (fd < 0) return RefusedByFolder(errno) ? Replaced::FolderRefuses : Replaced::Failed;
-  bool ok = WriteAll(fd, bytes) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
+  UniqueFd file(mkstemp(tmp.data()));
+  if (!file) return RefusedByFolder(errno) ? Replaced::FolderRefuses : Replaced::Failed;
+  bool ok = WriteAll(file.get(), bytes) && fchmod(file.get(), mode) == 0 && fsync(file.get()) == 0;
+  ok = file.close() && ok;
   int renameError = 0;
   if (ok && rename(tmp.c_str(), target.c_str()) != 0) {
     renameError = errno;
@@ -147,19 +147,17 @@ Replaced ReplaceFile(const std::string& target, std::string_view bytes, mode_t m
     return RefusedByFolder(renameError) ? Replaced::FolderRefuses : Replaced::Failed;
   }
   // The rename itself is only durable once the folder is on disk too.
-  const int dfd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    fsync(dfd);
-    close(dfd);
-  }
+  if (const UniqueFd folder(open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); folder)
+    fsync(folder.get());
   return Replaced::Done;
 }
 
 // For a file the user may write in a folder the user may not: the whole new text over the
 // old, then cut to its length. Not crash-safe, which is why it is only the fallback.
 bool WriteInPlace(const std::string& target, std::string_view bytes) {
-  const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  UniqueFd file(open(target.c_str(), O_WRONLY | O_CLOEXEC));
+  if (!file) return false;
+  const int fd = file.get();
   struct stat st {};
   bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   const auto newSize = static_cast<off_t>(bytes.size());
@@ -173,8 +171,7 @@ bool WriteInPlace(const std::string& target, std::string_view bytes) {
   }
   ok = ok && lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, bytes) && ftruncate(fd, newSize) == 0 &&
        fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  return ok;
+  return file.close() && ok;
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ frmInfo::frmInfo(SiteOpener openSite, QWidget* parent)
 
   Image1 = new QLabel(this);
   Place(Image1, Image1Place, f);
-  lblTitle[0] = NewLabel(this, QStringLiteral("Tovrani"), 12, true, lblTitlePlace, f);
+  lblTitle[0] = NewLabel(this, QString::fromUtf8(qv::build::ProductName), 12, true, lblTitlePlace, f);
   lblVer = NewLabel(this, QString(), 9.75, false, lblVerPlace, f);
   lblOS = NewLabel(this, QStringLiteral("for Windows98/98SE/ME/XP"), 9.75, false, lblOSPlace, f);
   lblDay = NewLabel(this, QStringLiteral("2004年03月07日"), 9, false, lblDayPlace, f);

@@ -125,10 +125,8 @@ void frmSInp::Form_Load() {
 }
 
 void frmSInp::Command1_Click() {
-  for (QLineEdit* box : Text1) {
-    box->setText(box->text().remove(QChar(qv::RowSep)));
-    box->setText(box->text().remove(QChar(u'/')));
-  }
+  for (QLineEdit* box : Text1)
+    box->setText(QString::fromStdU16String(qv::RemoveSolidi(box->text().toStdU16String())));
 
   qv::SpeechBoxes boxes;
   for (int r = 0; r < qv::MaxRows; ++r) boxes[r] = Text1[r]->text().toStdU16String();

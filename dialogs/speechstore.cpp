@@ -12,6 +12,7 @@
 #include "common/cp932.h"
 #include "common/fileio.h"
 #include "common/settings.h"
+#include "common/unique_fd.h"
 
 namespace qv {
 
@@ -36,47 +37,37 @@ std::u16string Without(std::u16string_view text, char16_t ch) {
   return out;
 }
 
-// Closes on every way out; errno of the failing call is read before the close.
-struct Fd {
-  int fd;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 // Appends the bytes, after a CR LF of its own when the file's last line has no ending, so
 // a new line never merges with the one before it. The system's error number, or 0.
 int AppendLine(const std::string& path, const std::string& line) {
-  Fd out{::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644)};
-  if (out.fd < 0) return errno;
+  UniqueFd out(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+  if (!out) return errno;
 
   std::string bytes;
   struct stat st {};
-  if (::fstat(out.fd, &st) != 0) return errno;
+  if (::fstat(out.get(), &st) != 0) return errno;
   if (st.st_size > 0) {
     // The append descriptor cannot read; a second one looks at the last byte.
-    Fd in{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    const UniqueFd in(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     char last = 0;
-    if (in.fd < 0) return errno;
-    const ssize_t got = ::pread(in.fd, &last, 1, st.st_size - 1);
+    if (!in) return errno;
+    const ssize_t got = ::pread(in.get(), &last, 1, st.st_size - 1);
     if (got != 1) return got < 0 ? errno : EIO;
     if (last != '\n' && last != '\r') bytes = "\r\n";
   }
   bytes += line;
   bytes += "\r\n";
 
-  if (!WriteAll(out.fd, bytes) || ::fsync(out.fd) != 0) {
+  if (!WriteAll(out.get(), bytes) || ::fsync(out.get()) != 0) {
     const int err = errno;
     // Half a line would become a line of its own, and every later one would sit a line
     // beyond the count.
     if (S_ISREG(st.st_mode)) {
-      [[maybe_unused]] const int undone = ::ftruncate(out.fd, st.st_size);
+      [[maybe_unused]] const int undone = ::ftruncate(out.get(), st.st_size);
     }
     return err;
   }
-  const int fd = out.fd;
-  out.fd = -1;
-  return ::close(fd) != 0 ? errno : 0;
+  return out.close() ? 0 : errno;
 }
 
 // One phrase for each cause a store meets; any other is told by its number.

@@ -40,9 +40,10 @@ struct StoreResult {
   int error = 0;                           // for FileError: the system's error number
 };
 
-// Steps 2, 3, 5, 6 and 7 of a store: join, check, convert, append with CR LF (after a CR LF
-// of its own when the file's last line has no ending) and raise ST from the file's value.
-// A write that fails takes back what it wrote, so no torn line is left.
+// A store, all but its window's part: joins the boxes, refuses an empty line, converts it to
+// full width and code page 932, appends it with CR LF (after a CR LF of its own when the
+// file's last line has no ending) and raises ST from the file's value. A write that fails
+// takes back what it wrote, so no torn line is left.
 StoreResult StoreSpeechLine(const std::string& appDir, const SpeechBoxes& boxes);
 
 // What the user is told, in Japanese and naming the file, after a store that neither

@@ -5,9 +5,12 @@
 
 namespace qv {
 
+std::string VersionLabelText(int major, int minor, int revision) {
+  return "Ver " + std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(revision);
+}
+
 std::string VersionLabelText() {
-  return "Ver " + std::to_string(build::VersionMajor) + "." + std::to_string(build::VersionMinor) +
-         "." + std::to_string(build::VersionRevision);
+  return VersionLabelText(build::VersionMajor, build::VersionMinor, build::VersionRevision);
 }
 
 int CenteredButtonLeft(double clientWidth, double buttonWidth) {

@@ -4,7 +4,9 @@
 
 namespace qv {
 
-std::string VersionLabelText();  // "Ver 1.1.460"
+// "Ver 1.1.460": the numbers as they are, without leading zeros.
+std::string VersionLabelText(int major, int minor, int revision);
+std::string VersionLabelText();  // this build's version
 
 // (client width - button width) rounded half to even, then halved toward zero.
 int CenteredButtonLeft(double clientWidth, double buttonWidth);

@@ -6,9 +6,12 @@
 #include <string>
 
 #include "common/bmp.h"
+#include "support/named_rows.h"
 
 namespace qv {
 namespace {
+
+using test::PrintTo;
 
 Image24 pattern(int width, int height) {
   Image24 img;
@@ -67,8 +70,6 @@ struct Malformed {
   std::function<void(std::string&)> spoil;
 };
 
-void PrintTo(const Malformed& c, std::ostream* os) { *os << c.name; }
-
 class BmpMalformed : public testing::TestWithParam<Malformed> {};
 
 TEST_P(BmpMalformed, IsRefused) {
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                     put32(b, 18, 60000);
                     put32(b, 22, 60000);
                   }}),
-    [](const testing::TestParamInfo<Malformed>& info) { return std::string(info.param.name); });
+    test::RowName);
 
 }  // namespace
 }  // namespace qv

@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "support/named_rows.h"
+
 namespace qv {
 namespace {
+
+using test::PrintTo;
 
 struct DecodeCase {
   const char* name;
@@ -34,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"UnassignedPair", "\x85\x40", u"\uFFFD"},
         DecodeCase{"TruncatedLeadAtEnd", "a\x82", u"a\uFFFD"},
         DecodeCase{"EmbeddedNul", std::string("a\0b", 3), std::u16string(u"a\0b", 3)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName);
 
 TEST(DecodeCp932, LongTextNeedsNoSecondPass) {
   std::string bytes;
@@ -71,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EncodeCase{"FullWidthSigns", u"＼～／：　", "\x81\x5F\x81\x60\x81\x5E\x81\x46\x81\x40"},
                     EncodeCase{"KanaAndKanji", u"ヴ亜", "\x83\x94\x88\x9F"},
                     EncodeCase{"FullWidthQuoteTakesItsRoundTripCode", u"＂", "\xFA\x57"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName);
 
 struct UnmappableCase {
   const char* name;
@@ -100,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnmappableCase{"SurrogatePairAsOneCharacter", u"a\U0001F600b", {0x1F600}},
         UnmappableCase{"LoneSurrogates", std::u16string{u'x', 0xDC00, u'y', 0xD800}, {0xDC00, 0xD800}},
         UnmappableCase{"RepeatsListedOnceInOrder", u"\u00A5あ\u203E\u00A5\u203E", {0xA5, 0x203E}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName);
 
 // The JIS mapping's forms of JIS X 0208 characters that code page 932 maps to other code
 // points: stored under code page 932's code and read back in its form.

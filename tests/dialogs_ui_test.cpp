@@ -19,18 +19,14 @@
 #include "common/settings.h"
 #include "dialogs/frminfo.h"
 #include "dialogs/frmsinp.h"
+#include "dialogs/versioninfo.h"
+#include "support/named_rows.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Test names, not bytes, in the listing of a table's rows.
-template <typename Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
+using qv::test::PrintTo;
 
 // Focusable widgets in tab order, starting from `first`.
 std::vector<QWidget*> TabChain(QWidget* first) {
@@ -233,6 +229,17 @@ TEST_F(SpeechDialogTest, StoreAppendsCountsAndEmptiesTheBoxes) {
   EXPECT_EQ(dlg->Label1->text(), "21");
 }
 
+// A solidus that reached a box past the filter (its change signal blocked) is no row break.
+TEST_F(SpeechDialogTest, StoreRemovesSolidiTheFilterDidNotSee) {
+  {
+    const QSignalBlocker quiet(box(0));
+    box(0)->setText("a/b／c");
+  }
+  dlg->Command1_Click();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(dir.read(qv::SpeechFileName), "\x82\x81\x82\x82\x82\x83\r\n");  // ａｂｃ
+}
+
 // The line is saved, so the boxes empty as after any store; the label keeps the file's count.
 TEST_F(SpeechDialogTest, LineSavedButNotCountedIsTold) {
   fs::permissions(dir.file(qv::SettingsFileName), fs::perms::owner_read);
@@ -293,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SpeechDialogFailureTest,
     testing::Values(FailureCase{"FolderInPlaceOfTheFile", "a", true, nullptr},
                     FailureCase{"CharacterOutsideCodePage", "a😀", false, "😀"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    qv::test::RowName);
 
 // --- version dialog
 
@@ -322,8 +329,8 @@ TEST_F(VersionDialogTest, HasTheDesignSizeAndCentresOK) {
 }
 
 TEST_F(VersionDialogTest, ShowsTheVersionAndTheSite) {
-  EXPECT_EQ(dlg->lblTitle[0]->text(), "Tovrani");
-  EXPECT_EQ(dlg->lblVer->text(), "Ver 1.1.460");
+  EXPECT_EQ(dlg->lblTitle[0]->text(), qv::build::ProductName);
+  EXPECT_EQ(dlg->lblVer->text(), QString::fromStdString(qv::VersionLabelText()));
   EXPECT_EQ(dlg->lblVer->x(), 232);
   EXPECT_GE(dlg->lblVer->width(), dlg->lblVer->sizeHint().width());
   EXPECT_EQ(dlg->lblOS->text(), "for Windows98/98SE/ME/XP");

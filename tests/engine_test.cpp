@@ -8,20 +8,25 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "character/frameset.h"
+#include "support/named_rows.h"
 #include "support/scripted_random.h"
 
 namespace qv {
 namespace {
 
+using test::PrintTo;
 using test::ScriptedRandom;
 
 constexpr float Tw = 15;            // twips per pixel on an ordinary screen
-constexpr float FrameTw = 32 * Tw;  // 480
+constexpr float FrameTw = FrameSize * Tw;  // 480
 constexpr float ScreenW = 1920 * Tw, ScreenH = 1080 * Tw;
 constexpr float MidLeft = 800 * Tw, MidTop = 500 * Tw;
 
+// Walk style numbers as the start rolls them, one of each kind.
 constexpr std::int16_t ChaseStyle = 1, ApproachStyle = 2, WanderStyle = 4;
 
 const double JustBelow1 = std::nextafter(1.0, 0.0);
@@ -66,13 +71,6 @@ std::vector<int> framesOf(const std::vector<TickResult>& ticks) {
   std::vector<int> f;
   for (const auto& t : ticks) f.push_back(t.frameNo);
   return f;
-}
-
-// Table rows print as their names.
-template <typename Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
 }
 
 // The next tick must roll: it takes exactly one fresh draw (an animation's).
@@ -120,14 +118,14 @@ INSTANTIATE_TEST_SUITE_P(
                                      51, 48, 48, 49, 49, 50, 50, 51, 51, 50, 50, 47, 47, 46, 46, 45, 45}},
         AnimCase{"Anim5", ActAnim5, {52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 61, 62, 61}},
         AnimCase{"Anim6", ActAnim6, {63, 64, 65, 64, 63, 66, 67, 66, 63}}),
-    [](const auto& info) { return info.param.name; });
+    test::RowName);
 
 TEST(EngineSpeak, StandsTwoTicksAndOpensTheBalloonAtTheEndOfTheSecond) {
   Engine e(Tw, Tw, ChaseStyle);
   FakeWorld w;
   ScriptedRandom rng{0.0};
   const auto ticks = runTicks(e, w, rng, 2);
-  EXPECT_EQ(framesOf(ticks), (std::vector<int>{32, 32}));
+  EXPECT_EQ(framesOf(ticks), (std::vector<int>{StandingFrame, StandingFrame}));
   EXPECT_FALSE(ticks[0].showBalloon);
   EXPECT_TRUE(ticks[1].showBalloon);
   expectNextTickRolls(e, w, rng);
@@ -142,7 +140,7 @@ TEST(EngineSpeak, BelowTheScreenBottomItIsPutBackAndSpeaksOnItsRollingTick) {
   EXPECT_EQ(e.actionNo(), ActSpeak);
   EXPECT_EQ(r.newTop, ScreenH - FrameTw);
   EXPECT_EQ(r.newLeft, MidLeft);
-  EXPECT_EQ(r.frameNo, 32);
+  EXPECT_EQ(r.frameNo, StandingFrame);
   EXPECT_TRUE(r.showBalloon);
   EXPECT_EQ(e.ticksLeft(), 0);
   EXPECT_EQ(rng.left(), 0u);
@@ -180,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         WalkCase{"SixTicksRight", {rWalk, 0.0, 0.9, 0.5}, {21, 20, 23, 22, 21, 20}, 15, 0},
         WalkCase{"SevenTicksDownLeft", {rWalk, 0.025, 0.1, 0.9}, {2, 1, 0, 3, 2, 1, 0}, -15, 15}),
-    [](const auto& info) { return info.param.name; });
+    test::RowName);
 
 TEST(EngineFrame, WalkingFrameFollowsTheSignsOfTheStepsAndThePhase) {
   struct Row {
@@ -188,7 +186,7 @@ TEST(EngineFrame, WalkingFrameFollowsTheSignsOfTheStepsAndThePhase) {
   };
   constexpr Row rows[] = {
       {-15, 15, 0, 3},   {15, 15, 4, 7},   {-15, -15, 8, 11}, {15, -15, 12, 15}, {-15, 0, 16, 19},
-      {15, 0, 20, 23},   {0, -15, 24, 27}, {0, 15, 28, 31},   {0, 0, 32, 32},
+      {15, 0, 20, 23},   {0, -15, 24, 27}, {0, 15, 28, 31},   {0, 0, StandingFrame, StandingFrame},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.stepX << "," << r.stepY);
@@ -237,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RollCase{"ThirtyAndAHalf", 29.5 / 30, 30.5, 0, 30},
                     RollCase{"JustAboveThirtyAndAHalf", 0x1.f777777777779p-1, 30.5, 1, 31},
                     RollCase{"JustBelowOne", JustBelow1, 31.0, -1, 31}),
-    [](const auto& info) { return info.param.name; });
+    test::RowName);
 
 // --- no speaking near the top, left and right edges
 
@@ -271,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EdgeCase{"LeftAt160PixelsFromTheRight", ScreenW - 160 * Tw, MidTop, true},
                     EdgeCase{"LeftOneTwipInside160PixelsFromTheRight", ScreenW - 160 * Tw + 1, MidTop, false},
                     EdgeCase{"OffTheTopOfTheScreen", MidLeft, -100, false}),
-    [](const auto& info) { return info.param.name; });
+    test::RowName);
 
 TEST(EngineSpeakEdge, EveryDrawOfOneIsReplacedUntilAnotherAction) {
   Engine e(Tw, Tw, ChaseStyle);
@@ -312,6 +310,18 @@ TEST(EngineSpeakEdge, ReadsThePositionAnewOnEveryPass) {
 
 // --- walk rolls per style, with TwipsX = TwipsY = 15
 
+TEST(EngineWalkStyle, EachStyleNumberHasItsKind) {
+  constexpr std::pair<std::int16_t, WalkStyleKind> rows[] = {
+      {1, WalkStyleKind::Chase},  {2, WalkStyleKind::Approach}, {3, WalkStyleKind::Approach},
+      {4, WalkStyleKind::Wander}, {5, WalkStyleKind::Wander},   {6, WalkStyleKind::Wander},
+  };
+  for (auto [style, kind] : rows) {
+    SCOPED_TRACE(style);
+    EXPECT_EQ(KindOfWalkStyle(style), kind);
+  }
+}
+
+
 struct WalkRollCase {
   std::string name;
   std::int16_t style;
@@ -336,7 +346,7 @@ TEST_P(EngineWalkRoll, SetsTicksAndStepsFromItsDraws) {
   EXPECT_EQ(rng.left(), 0u);
   // The pointer is read once, at the roll, and only by the styles that aim at it.
   runTicks(e, w, rng, 3);
-  EXPECT_EQ(w.cursorReads, c.style == WanderStyle ? 0 : 1);
+  EXPECT_EQ(w.cursorReads, KindOfWalkStyle(c.style) == WalkStyleKind::Wander ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -357,14 +367,14 @@ INSTANTIATE_TEST_SUITE_P(
         WalkRollCase{"WanderAThirdIsLevel", WanderStyle, {0.0, 1.0 / 3, 0.9}, 6, 0, 15},
         WalkRollCase{"WanderJustBelowTwoThirdsIsLevel", WanderStyle, {0.0, 0.9, std::nextafter(2.0 / 3, 0.0)}, 6, 15, 0},
         WalkRollCase{"WanderTwoThirdsIsDown", WanderStyle, {0.0, 0.9, 2.0 / 3}, 6, 15, 15}),
-    [](const auto& info) { return info.param.name; });
+    test::RowName);
 
 TEST(EngineWalkRoll, WanderWithBothStepsZeroStandsOneTick) {
   Engine e(Tw, Tw, WanderStyle);
   FakeWorld w;
   ScriptedRandom rng{rWalk, 0.7, 0.5, 0.5};
   const TickResult r = e.tick(w, rng);
-  EXPECT_EQ(r.frameNo, 32);
+  EXPECT_EQ(r.frameNo, StandingFrame);
   EXPECT_EQ(r.newLeft, MidLeft);
   EXPECT_EQ(r.newTop, MidTop);
   EXPECT_FALSE(r.showBalloon);
@@ -455,7 +465,7 @@ TEST(EngineApproach, NearOnBothAxesItStandsOneTick) {
   w.cursor = {810, 510};
   ScriptedRandom rng{rWalk, JustBelow1, JustBelow1};
   const TickResult r = e.tick(w, rng);
-  EXPECT_EQ(r.frameNo, 32);
+  EXPECT_EQ(r.frameNo, StandingFrame);
   EXPECT_EQ(r.newLeft, MidLeft);
   EXPECT_EQ(r.newTop, MidTop);
   expectNextTickRolls(e, w, rng);
@@ -510,7 +520,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClampCase{"ClampRoundsHalfUp", 900, 900, 1001.5f, 1001.5f, 522, 522, true},
         // The right-edge test sees the left already put at 0: 480 + 0 > 475 (−10 would pass).
         ClampCase{"RightAfterLeftOnANarrowScreen", -10, -10, 475, 475, -5, -5, true}),
-    [](const auto& info) { return info.param.name; });
+    test::RowName);
 
 TEST(EngineClamp, AnAnimationCutShortShowsItsLastFrame) {
   const std::pair<std::int16_t, int> rows[] = {
@@ -625,7 +635,7 @@ TEST(EngineSeeded, AwayFromTheEdgesActionsComeWithTheirWeights) {
   FakeWorld w;  // never moved: every roll is away from the edges
   Mt64Random rng(20240601);
   constexpr int Rolls = 60000;
-  std::array<int, 32> counts{};
+  std::array<int, ActWalkLast + 1> counts{};
   for (int rolls = 0; rolls < Rolls;) {
     const bool rolling = e.ticksLeft() == 0;
     e.tick(w, rng);
@@ -654,7 +664,7 @@ TEST_P(EngineLongRun, StaysOnScreenWithinItsCountsWhateverTheDrags) {
   const auto& c = GetParam();
   Engine e(c.twips, c.twips, c.style);
   FakeWorld w;
-  w.fw = w.fh = 32 * c.twips;
+  w.fw = w.fh = FrameSize * c.twips;
   w.sw = 1280 * c.twips;
   w.sh = 720 * c.twips;
   const int maxLeft = static_cast<int>(w.sw - w.fw), maxTop = static_cast<int>(w.sh - w.fh);
@@ -687,7 +697,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LongRunCase{"Chase", ChaseStyle, 15}, LongRunCase{"Approach", ApproachStyle, 15},
                     LongRunCase{"Wander", WanderStyle, 15}, LongRunCase{"ChaseAt120Dpi", ChaseStyle, 12},
                     LongRunCase{"ApproachAt120Dpi", 3, 12}, LongRunCase{"WanderAt120Dpi", 6, 12}),
-    [](const auto& info) { return info.param.name; });
+    test::RowName);
 
 }  // namespace
 }  // namespace qv

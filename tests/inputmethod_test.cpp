@@ -5,8 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "support/named_rows.h"
+
 namespace qv {
 namespace {
+
+using test::PrintTo;
 
 struct ChoiceCase {
   const char* name;
@@ -15,8 +19,6 @@ struct ChoiceCase {
   OfferedInputMethods offered;
   std::optional<std::string> chosen;      // nullopt: QT_IM_MODULE left as it is
 };
-
-void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 class InputMethodChoice : public testing::TestWithParam<ChoiceCase> {};
 
@@ -61,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"ComposeKept", "compose", "@im=ibus", IbusOnly, Kept},
         ChoiceCase{"NoneKept", "none", "@im=ibus", IbusOnly, Kept},
         ChoiceCase{"OtherModuleKept", "uim", "@im=ibus", IbusOnly, Kept}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName);
 
 }  // namespace
 }  // namespace qv

@@ -11,7 +11,7 @@
 namespace qv {
 namespace {
 
-using Tops = std::array<int, 7>;
+using Tops = std::array<int, MaxRows>;
 
 std::vector<std::u16string> NumberedRows(int n) {
   std::vector<std::u16string> rows;

@@ -7,10 +7,14 @@
 #include <string>
 
 #include "character/engine.h"
+#include "character/frameset.h"
 #include "common/numeric.h"
+#include "support/named_rows.h"
 
 namespace qv {
 namespace {
+
+using test::PrintTo;
 
 struct PxCase {
   const char* name;
@@ -18,8 +22,6 @@ struct PxCase {
   float factor;
   std::int32_t px;
 };
-
-void PrintTo(const PxCase& c, std::ostream* os) { *os << c.name; }
 
 class TwipsToPxRule : public ::testing::TestWithParam<PxCase> {};
 
@@ -37,14 +39,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PxCase{"ChaseStepRight", 68, 15, 5}, PxCase{"At192DpiJustOver", 758, 7.5F, 101},
                       PxCase{"At192DpiJustUnder", 742, 7.5F, 99}, PxCase{"At110DpiStep", 1322, 1440.0F / 110, 101},
                       PxCase{"NegativeScreenPlace", -652.5, 7.5F, -87}, PxCase{"Zero", 0, 15, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName);
 
 struct Density {
   const char* name;
   int dpi;
 };
-
-void PrintTo(const Density& d, std::ostream* os) { *os << d.name; }
 
 class TwipsAtDensity : public ::testing::TestWithParam<Density> {
  protected:
@@ -79,8 +79,8 @@ class PixelWorld final : public World {
   PixelWorld(float f, int w, int h) : f_(f), w_(w), h_(h), x(w / 2), y(h / 2) {}
   float left() const override { return single(x * double{f_}); }
   float top() const override { return single(y * double{f_}); }
-  float frameWidth() const override { return single(32 * double{f_}); }
-  float frameHeight() const override { return single(32 * double{f_}); }
+  float frameWidth() const override { return single(FrameSize * double{f_}); }
+  float frameHeight() const override { return single(FrameSize * double{f_}); }
   float screenWidth() const override { return single(w_ * double{f_}); }
   float screenHeight() const override { return single(h_ * double{f_}); }
   PointPx cursorPos() override { return {w_ / 2, h_ / 2}; }
@@ -110,14 +110,14 @@ TEST_P(TwipsAtDensity, AWanderingCharacterDoesNotDriftIntoACorner) {
   }
   // An unbiased walk between the edges spends its time all over the screen; floor's bias
   // kept the mean within about 65 pixels of the top-left corner.
-  EXPECT_NEAR(sumX / Ticks, (W - 32) / 2.0, W / 4.0);
-  EXPECT_NEAR(sumY / Ticks, (H - 32) / 2.0, H / 4.0);
+  EXPECT_NEAR(sumX / Ticks, (W - FrameSize) / 2.0, W / 4.0);
+  EXPECT_NEAR(sumY / Ticks, (H - FrameSize) / 2.0, H / 4.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, TwipsAtDensity,
                          ::testing::Values(Density{"Dpi96", 96}, Density{"Dpi110", 110}, Density{"Dpi120", 120},
                                            Density{"Dpi144", 144}, Density{"Dpi168", 168}, Density{"Dpi192", 192}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 }  // namespace
 }  // namespace qv

@@ -10,12 +10,14 @@
 #include <set>
 #include <string>
 
+#include "support/named_rows.h"
 #include "support/temp_dir.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::PrintTo;
 using test::TempDir;
 
 constexpr const char* Sec = "INIDATA";
@@ -84,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NoLineEndAtEnd", "[INIDATA]\r\nKT=5", Sec, "KT", 64, "5"},
         ReadCase{"NulEndsValue", "[INIDATA]\r\nKT=ab\0cd\r\n"s, Sec, "KT", 64, "ab"},
         ReadCase{"DoubleByteNamesExact", "[\x93\xfa]\r\nKT=5\r\n", "\x93\xda", "KT", 64, "def"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName);
 
 TEST(ProfileReadFile, MissingFileGivesDefault) {
   TempDir dir;
@@ -121,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                     IntCase{"TwoToThe32Wraps", "4294967298", 2}, IntCase{"AllOnesIsMinusOne", "4294967295", -1},
                     IntCase{"TwentyNines", "99999999999999999999", 1661992959},
                     IntCase{"NegativeHuge", "-12345678901234567890123", -1900168395}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName);
 
 // --- writing ---------------------------------------------------------------------------
 
@@ -178,7 +180,7 @@ const WriteCase WriteCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileWrite, testing::ValuesIn(WriteCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 // A shared install: the folder lets no new file be made, the file may be written. The same
 // writes then go over the file itself, which keeps its inode and mode; there is no file to
@@ -214,7 +216,7 @@ TEST_P(ProfileWriteInPlace, SameTextInTheSameFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileWriteInPlace, testing::ValuesIn(WriteCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 TEST(ProfileWriteFile, KeepsPermissionBits) {
   TempDir dir;
@@ -346,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                   fs::permissions(d.file("p.ini"), fs::perms::owner_write);
                 },
                 false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName);
 
 }  // namespace
 }  // namespace qv

@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "common/region.h"
+#include "support/named_rows.h"
 
 namespace qv {
 namespace {
+
+using test::PrintTo;
 
 constexpr std::uint32_t kYellow = 0xFFFFFF00, kBlack = 0xFF000000, kWhite = 0xFFFFFFFF;
 
@@ -74,8 +77,6 @@ struct MapCase {
   std::vector<std::string> expected;  // X: part of the outline
 };
 
-void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
-
 class ShapeFromMap : public testing::TestWithParam<MapCase> {};
 
 TEST_P(ShapeFromMap, KeepsExactlyThePixelsUnlikeTheTopLeft) {
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {".....", ".XXX.", ".X.X.", ".XXX.", "....."}},
         MapCase{"SeveralRunsInOneRow", {"..#.#o.##", "........."}, {"..X.XX.XX", "........."}},
         MapCase{"RunReachingTheRightEdge", {"...##", "#####"}, {"...XX", "XXXXX"}}),
-    [](const testing::TestParamInfo<MapCase>& info) { return std::string(info.param.name); });
+    test::RowName);
 
 TEST(Region, ColourOneStepOffInAnyChannelBelongsToTheFigure) {
   const std::uint32_t nearKey[] = {

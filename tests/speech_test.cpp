@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/speechtext.h"
+#include "support/named_rows.h"
 #include "support/scripted_random.h"
 #include "support/temp_dir.h"
 
@@ -17,6 +18,7 @@ namespace qv {
 namespace {
 
 using Rows = std::vector<std::u16string>;
+using test::PrintTo;
 const double JustBelowOne = std::nextafter(1.0, 0.0);
 
 // --- the three built-in remarks
@@ -109,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"CrLfSplitAcrossChunks", Chunk + "\r\nb", 5, {Chunk, "b"}},
         ReadCase{"LoneCrAtChunkEnd", Chunk + "\rb", 5, {Chunk, "b"}},
         ReadCase{"LineSpanningChunks", Chunk + "yz\r\nb", 5, {Chunk + "yz", "b"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName);
 
 TEST(ReadSpeechLines, MissingFileOrFolderGivesNoLines) {
   test::TempDir dir;

@@ -13,23 +13,15 @@
 #include <unistd.h>
 
 #include "common/appdir.h"
-#include "common/cp932.h"
 #include "common/settings.h"
+#include "support/named_rows.h"
 #include "support/temp_dir.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
-
-auto NameOf = [](const auto& info) { return std::string(info.param.name); };
-
-// Test names, not bytes, in the listing of a table's rows.
-template <typename Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
+using test::PrintTo;
 
 // --- joining the boxes
 
@@ -61,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         JoinCase{"AllEmpty", {}, u"", true},
         JoinCase{"SpacesAreNotEmpty", {u"", u"  "}, u"／  ", false}),
-    NameOf);
+    test::RowName);
 
 TEST(IsEmptyLineTest, OnlySeparatorsCountAsEmpty) {
   EXPECT_TRUE(IsEmptyLine(u"／／／"));
@@ -95,17 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
                     SolidusCase{"Empty", u"", false, u""},
                     SolidusCase{"Backslash", u"a\\b", false, u"a\\b"},
                     SolidusCase{"AfterCharacterOutsideCodePage", u"😀/", true, u"😀"},
-                    SolidusCase{"CharacterOutsideCodePageAlone", u"😀𠮷", false, u"😀𠮷"}),
-    NameOf);
-
-// U+2215 looks like a solidus; whether it is one depends on the code page's mapping alone,
-// while the removal matches only the two exact characters.
-TEST(SolidusTest, LookalikeFollowsTheCodePage) {
-  auto code = Cp932Code(U'\u2215');
-  bool solidus = code && (*code == 47 || *code == 0x815E);
-  EXPECT_EQ(HasSolidus(u"a\u2215"), solidus);
-  EXPECT_EQ(RemoveSolidi(u"a\u2215"), u"a\u2215");
-}
+                    SolidusCase{"CharacterOutsideCodePageAlone", u"😀𠮷", false, u"😀𠮷"},
+                    // Look-alikes: code page 932 holds none of the first three, and gives
+                    // the full-width reverse solidus 0x815F, one past "／".
+                    SolidusCase{"DivisionSlash", u"a\u2215b", false, u"a\u2215b"},
+                    SolidusCase{"FractionSlash", u"a\u2044b", false, u"a\u2044b"},
+                    SolidusCase{"BigSolidus", u"a\u29F8b", false, u"a\u29F8b"},
+                    SolidusCase{"FullWidthReverseSolidus", u"a＼b", false, u"a＼b"}),
+    test::RowName);
 
 // --- the store
 
@@ -183,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Table, StoreAfterExistingTest,
                                          ExistingCase{"EndsWithLf", "x\n", "x\n"},
                                          ExistingCase{"EndsWithLoneCr", "x\r", "x\r"},
                                          ExistingCase{"LastLineUnended", "x\r\ny", "x\r\ny\r\n"}),
-                         NameOf);
+                         test::RowName);
 
 struct UnencodableCase {
   const char* name;
@@ -211,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UnencodableCase{"KanjiOutsideCodePage", {u"", u"𠮷野家"}, {U'\U00020BB7'}},
                     UnencodableCase{"EachOnceInOrder", {u"😀a𠮷", u"😀"},
                                     {U'\U0001F600', U'\U00020BB7'}}),
-    NameOf);
+    test::RowName);
 
 // A store either puts its line in the file and counts it, or leaves both file and count.
 struct NoLostLineCase {
@@ -286,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
                          ASSERT_TRUE(SettingsFile(d.appDir()).writeInt(KeyST, MaxCount));
                        },
                        false, StoreStatus::Stored, 0, MaxCount, MaxCount, true}),
-    NameOf);
+    test::RowName);
 
 // A write cut short (here by a file size limit one byte past the old end) takes back its
 // part line: left there, it would count as a line and push every later one past the count.

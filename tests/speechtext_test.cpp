@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "common/cp932.h"
+#include "support/named_rows.h"
 
 namespace qv {
 namespace {
+
+using test::PrintTo;
 
 std::string Hex(std::u16string_view s) {
   std::string out;
@@ -52,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         WidthCase{"OtherSignsUnchanged", u"\u00A5\u00A2\uFFE5\uFFE0\u2010", u"\u00A5\u00A2\uFFE5\uFFE0\u2010"},
         WidthCase{"SurrogatesUnchanged", std::u16string(u"a\U0001F600") + char16_t(0xD800),
                   std::u16string(u"ａ\U0001F600") + char16_t(0xD800)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName);
 
 // Every half-width character of code page 932, alone and followed by each half-width mark.
 std::vector<std::u16string> HalfWidthInputs() {
@@ -138,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"HalfWidthSolidusIsNoSeparator", u"a/b", {u"a/b"}},
         SplitCase{"MoreThanSevenRowsAllKept", u"1／2／3／4／5／6／7／8／9",
                   {u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName);
 
 struct ConvertSplitCase {
   const char* name;
@@ -160,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertSplitCase{"LeadingAndTrailing", u"/ｱ/", {u"", u"ア", u""}},
         ConvertSplitCase{"DoubleHalf", u"x//y", {u"ｘ", u"", u"ｙ"}},
         ConvertSplitCase{"SolidusAlone", u"/", {u"", u""}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName);
 
 }  // namespace
 }  // namespace qv

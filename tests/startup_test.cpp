@@ -11,12 +11,14 @@
 #include "common/appdir.h"
 #include "common/clock.h"
 #include "common/settings.h"
+#include "support/named_rows.h"
 #include "support/scripted_random.h"
 #include "support/temp_dir.h"
 
 namespace qv {
 namespace {
 
+using test::PrintTo;
 using test::ScriptedRandom;
 using test::TempDir;
 
@@ -52,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"OtherLinesSurvive",
                   "; mine\r\n[A]\r\nKT=9\r\n\r\n[INIDATA]\r\nSWP=of\r\n kt = 41 \r\nST=3\r\nTC=9\r\n\r\n[B]\r\ny=2",
                   -1, "; mine\r\n[A]\r\nKT=9\r\n\r\n[INIDATA]\r\nSWP=of\r\nkt=42\r\nST=3\r\nTC=-1\r\n\r\n[B]\r\ny=2"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName);
 
 struct SwpCase {
   const char* name;
@@ -78,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StartupSwp,
                                          SwpCase{"SingleO", "o", false}, SwpCase{"Empty", "", false},
                                          SwpCase{"BlankThenOn", "\" on\"", false},
                                          SwpCase{"Missing", std::nullopt, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 TEST(Startup, FolderInPlaceOfTheFileStillStarts) {
   TempDir dir;

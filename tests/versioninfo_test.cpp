@@ -2,17 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "buildinfo.h"
+#include <string>
+
+#include "support/named_rows.h"
 
 namespace qv {
 namespace {
 
-// Test names, not bytes, in the listing of a table's rows.
-template <typename Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
+using test::PrintTo;
 
 struct CentreCase {
   const char* name;
@@ -36,12 +33,33 @@ INSTANTIATE_TEST_SUITE_P(
                     CentreCase{"FractionBelowHalf", 323.4, 97, 113},
                     CentreCase{"ButtonWiderThanClientTruncatesTowardZero", 94, 97, -1},
                     CentreCase{"NegativeHalfRoundsToEven", 94.5, 97, -1}),
-    [](const testing::TestParamInfo<CentreCase>& info) { return info.param.name; });
+    test::RowName);
 
-TEST(VersionTextTest, LabelHasNoLeadingZeros) { EXPECT_EQ(VersionLabelText(), "Ver 1.1.460"); }
+struct LabelCase {
+  const char* name;
+  int major, minor, revision;
+  const char* text;
+};
 
-TEST(VersionTextTest, FileVersionPadsMinorAndRevision) {
-  EXPECT_STREQ(build::FileVersion, "1.01.0460");
+class VersionLabelTest : public testing::TestWithParam<LabelCase> {};
+
+TEST_P(VersionLabelTest, ShowsTheNumbersWithoutLeadingZeros) {
+  const LabelCase& c = GetParam();
+  EXPECT_EQ(VersionLabelText(c.major, c.minor, c.revision), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VersionLabelTest,
+    testing::Values(LabelCase{"OneDigitMinorThreeDigitRevision", 1, 1, 460, "Ver 1.1.460"},
+                    LabelCase{"AllZero", 0, 0, 0, "Ver 0.0.0"},
+                    LabelCase{"NoPaddingToTheResourceWidths", 2, 3, 4, "Ver 2.3.4"},
+                    LabelCase{"ManyDigits", 12, 345, 6789, "Ver 12.345.6789"},
+                    LabelCase{"LargestSixteenBitNumbers", 32767, 32767, 32767, "Ver 32767.32767.32767"}),
+    test::RowName);
+
+// The version in project() reaches the label; CMake spells it the same way.
+TEST(VersionLabelTest, ShowsThisBuildsVersion) {
+  EXPECT_EQ(VersionLabelText(), std::string("Ver ") + QV_PROJECT_VERSION);
 }
 
 }  // namespace

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "balloon/layout.h"
+
 namespace qv::art {
 namespace {
 
-constexpr int kWidth = 258, kHeight = 159;
 constexpr std::uint32_t kKey = 0xFFFF00, kBlack = 0x000000, kWhite = 0xFFFFFF;
 
 // First outline column of the rounded corner rows, counted from the body's top (or
@@ -20,11 +21,11 @@ constexpr int kTailLeft = 111, kTailRight = 132, kTailRows = 22;
 struct Shape {
   int bodyLast;  // last row of the body
   bool inside(int x, int y) const {
-    if (x < 0 || x >= kWidth || y < 0) return false;
+    if (x < 0 || x >= BalloonWidth || y < 0) return false;
     if (y <= bodyLast) {
       const int fromEdge = std::min(y, bodyLast - y);
       const int first = fromEdge < static_cast<int>(kCornerFirst.size()) ? kCornerFirst[fromEdge] : 0;
-      return x >= first && x <= kWidth - 1 - first;
+      return x >= first && x <= BalloonWidth - 1 - first;
     }
     const int tailRow = y - bodyLast - 1;
     return tailRow < kTailRows && x >= kTailLeft && x <= kTailRight - tailRow;
@@ -36,14 +37,14 @@ struct Shape {
 Image24 DrawBalloon(bool big) {
   const Shape shape{big ? 136 : 95};
   Image24 img;
-  img.width = kWidth;
-  img.height = kHeight;
-  img.rgb.assign(static_cast<std::size_t>(kWidth) * kHeight, kKey);
+  img.width = BalloonWidth;
+  img.height = BalloonHeight;
+  img.rgb.assign(static_cast<std::size_t>(BalloonWidth) * BalloonHeight, kKey);
   // The outline is every filled pixel with an unfilled side neighbour: a closed line one
   // pixel thick that steps diagonally round the corners and runs along wider steps, and
   // stays open where the tail joins the body.
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
+  for (int y = 0; y < BalloonHeight; ++y)
+    for (int x = 0; x < BalloonWidth; ++x) {
       if (!shape.inside(x, y)) continue;
       const bool edge = !shape.inside(x - 1, y) || !shape.inside(x + 1, y) ||
                         !shape.inside(x, y - 1) || !shape.inside(x, y + 1);
