@@ -11,6 +11,7 @@
 #include "common/clock.h"
 #include "common/numeric.h"
 #include "common/shaping.h"
+#include "common/x11.h"
 #include "dialogs/form3.h"
 
 namespace qv {
@@ -88,6 +89,7 @@ void Form1::Timer1_Timer() {
   place_->moveTo({TwipsToPx(r.newLeft, twips_.x), TwipsToPx(r.newTop, twips_.y)});
   showPicture(Picture1[r.frameNo]);
   SetFrameRgn(r.frameNo);
+  platform::FlushX();  // the place, the picture and the outline in one write
   if (r.showBalloon) ShowBalloon();
 }
 
@@ -138,7 +140,9 @@ void Form1::Form_MouseDown(int button) {
 }
 
 void Form1::mouseMoveEvent(QMouseEvent* event) {
-  if (manualDrag_) place_->moveTo(event->globalPosition().toPoint() - dragOffset_);
+  if (!manualDrag_) return;
+  place_->moveTo(event->globalPosition().toPoint() - dragOffset_);
+  platform::FlushX();
 }
 
 void Form1::mouseReleaseEvent(QMouseEvent*) {

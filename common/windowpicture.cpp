@@ -63,7 +63,6 @@ bool WindowPicture::show(const QImage& picture) {
   if (pixmap == shown_) return true;
   xcb_change_window_attributes(c, id_, XCB_CW_BACK_PIXMAP, &pixmap);
   xcb_clear_area(c, 0, id_, 0, 0, 0, 0);
-  xcb_flush(c);
   shown_ = pixmap;
   return true;
 }

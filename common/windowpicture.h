@@ -21,7 +21,8 @@ class WindowPicture final : public QAbstractNativeEventFilter {
   WindowPicture(const WindowPicture&) = delete;
   WindowPicture& operator=(const WindowPicture&) = delete;
 
-  // The window shows `picture` from now on. False where the window must paint it itself.
+  // The window shows `picture` from the next FlushX on. False where the window must paint
+  // it itself.
   bool show(const QImage& picture);
 
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;

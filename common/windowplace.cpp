@@ -32,7 +32,6 @@ void WindowPlace::moveTo(QPoint topLeft) {
   // which costs the window manager and this process a round of events each time.
   const std::uint32_t xy[2] = {static_cast<std::uint32_t>(topLeft.x()), static_cast<std::uint32_t>(topLeft.y())};
   xcb_configure_window(c, id_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, xy);
-  xcb_flush(c);
   pos_ = topLeft;
 }
 

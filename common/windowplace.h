@@ -23,7 +23,8 @@ class WindowPlace final : public QAbstractNativeEventFilter {
 
   // The window's top-left corner on the screen, in pixels.
   QPoint pos() const;
-  // Asks for the window at `topLeft`; pos() says so at once, as the server will.
+  // Asks for the window at `topLeft` (sent with the next FlushX); pos() says so at once, as
+  // the server will.
   void moveTo(QPoint topLeft);
 
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;

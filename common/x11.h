@@ -20,6 +20,12 @@ inline xcb_connection_t* X11Connection() {
 
 inline xcb_window_t RootOf(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
 
+// Sends what the program has asked of the server so far, in one write; the window code
+// asks for a tick's changes first and flushes them together.
+inline void FlushX() {
+  if (xcb_connection_t* c = X11Connection()) xcb_flush(c);
+}
+
 struct FreeReply {
   void operator()(void* reply) const { std::free(reply); }
 };
