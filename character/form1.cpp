@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "balloon/form2.h"
+#include "buildinfo.h"
 #include "character/startup.h"
 #include "common/clock.h"
 #include "common/numeric.h"
@@ -38,7 +39,7 @@ class Form1::WindowWorld final : public World {
 
 Form1::Form1(std::string appDir, RandomSource& rng)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), appDir_(std::move(appDir)), rng_(rng) {
-  setWindowTitle(QStringLiteral("QUOVASK"));
+  setWindowTitle(QString::fromUtf8(build::ProgramTitle));
   setWindowIcon(platform::ProgramIcon());
   setAttribute(Qt::WA_NoSystemBackground);
   setAttribute(Qt::WA_OpaquePaintEvent);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "buildinfo.h"
 #include "common/appdir.h"
 #include "common/numeric.h"
 #include "common/platform.h"
@@ -42,7 +43,6 @@ constexpr std::array<const char*, 3> Instructions{
     "また、「／」および「/」は、改行文字として使用していますので入力出来ません。",
 };
 
-constexpr const char* Title = "QUOVASK";
 
 // Fixed single border: a close box and the window menu, no minimise or maximise box.
 constexpr qv::TitleBar Frame{.windowMenu = true, .closeBox = true};
@@ -59,7 +59,7 @@ frmSInp::frmSInp(std::string appDir, QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       appDir_(std::move(appDir)) {
   showMessage = [this](QMessageBox::Icon icon, const QString& text) {
-    QMessageBox box(icon, Title, text, QMessageBox::Ok, this);
+    QMessageBox box(icon, QString::fromUtf8(qv::build::ProgramTitle), text, QMessageBox::Ok, this);
     box.exec();
   };
 
