@@ -5,7 +5,8 @@
 
 #include "character/form1.h"
 #include "common/appdir.h"
-#include "common/platform.h"
+#include "common/platform/session.h"
+#include "common/platform/windowmanager.h"
 #include "common/random.h"
 
 #ifdef QV_TEST_BUILD

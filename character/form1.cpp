@@ -10,7 +10,9 @@
 #include "character/startup.h"
 #include "common/clock.h"
 #include "common/numeric.h"
-#include "common/shaping.h"
+#include "common/platform/pictures.h"
+#include "common/platform/shaping.h"
+#include "common/platform/windowmanager.h"
 #include "dialogs/form3.h"
 
 namespace qv {

@@ -20,10 +20,10 @@
 
 #include "character/engine.h"
 #include "character/frameset.h"
-#include "common/platform.h"
+#include "common/platform/session.h"
+#include "common/platform/windowpicture.h"
+#include "common/platform/windowplace.h"
 #include "common/random.h"
-#include "common/windowpicture.h"
-#include "common/windowplace.h"
 
 class QLockFile;
 

@@ -4,7 +4,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-#include "common/platform.h"
+#include "common/platform/session.h"
+#include "common/platform/windowmanager.h"
 #include "common/settings.h"
 #include "dialogs/frminfo.h"
 #include "dialogs/frmsinp.h"

@@ -6,8 +6,7 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <memory>
+#include "common/platform/xreply.h"
 
 namespace qv::platform {
 
@@ -19,12 +18,5 @@ inline xcb_connection_t* X11Connection() {
 }
 
 inline xcb_window_t RootOf(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
-
-struct FreeReply {
-  void operator()(void* reply) const { std::free(reply); }
-};
-// A reply of the server, freed when it goes; null when the request failed.
-template <typename Reply>
-using XReply = std::unique_ptr<Reply, FreeReply>;
 
 }  // namespace qv::platform

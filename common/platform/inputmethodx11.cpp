@@ -1,4 +1,4 @@
-#include "common/inputmethodx11.h"
+#include "common/platform/inputmethodx11.h"
 
 #include <QByteArray>
 
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/inputmethod.h"
+#include "common/platform/xreply.h"
 
 namespace qv::platform {
 namespace {
@@ -22,25 +23,20 @@ OfferedInputMethods XimServers(xcb_connection_t* c) {
   for (std::size_t i = 0; i < std::size(Names); ++i)
     cookies[i] = xcb_intern_atom(c, 1, static_cast<std::uint16_t>(Names[i].size()), Names[i].data());
   xcb_atom_t atoms[std::size(Names)]{};
-  for (std::size_t i = 0; i < std::size(Names); ++i) {
-    if (xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookies[i], nullptr)) {
-      atoms[i] = reply->atom;
-      std::free(reply);
-    }
-  }
+  for (std::size_t i = 0; i < std::size(Names); ++i)
+    if (const XReply<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(c, cookies[i], nullptr)}) atoms[i] = reply->atom;
   OfferedInputMethods offered;
   if (atoms[0] == XCB_ATOM_NONE) return offered;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  xcb_get_property_reply_t* reply =
-      xcb_get_property_reply(c, xcb_get_property(c, 0, root, atoms[0], XCB_ATOM_ATOM, 0, 256), nullptr);
+  const XReply<xcb_get_property_reply_t> reply(
+      xcb_get_property_reply(c, xcb_get_property(c, 0, root, atoms[0], XCB_ATOM_ATOM, 0, 256), nullptr));
   if (!reply) return offered;
-  const auto* listed = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-  const int count = xcb_get_property_value_length(reply) / static_cast<int>(sizeof(xcb_atom_t));
+  const auto* listed = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+  const int count = xcb_get_property_value_length(reply.get()) / static_cast<int>(sizeof(xcb_atom_t));
   for (int i = 0; i < count; ++i) {
     offered.fcitx = offered.fcitx || (atoms[1] != XCB_ATOM_NONE && listed[i] == atoms[1]);
     offered.ibus = offered.ibus || (atoms[2] != XCB_ATOM_NONE && listed[i] == atoms[2]);
   }
-  std::free(reply);
   return offered;
 }
 
