@@ -1,7 +1,8 @@
 #include "common/platform/windowmanager.h"
 
 #include <QByteArray>
-#include <QTimer>
+#include <QEvent>
+#include <QObject>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -45,6 +46,38 @@ void WriteTitleBar(QWidget* w) {
   xcb_flush(c);
 }
 
+void SetStaysOnTop(QWidget* w, bool top) {
+  if (QWindow* win = w->windowHandle()) win->setFlag(Qt::WindowStaysOnTopHint, top);
+  // Qt writes its own title bar hints with the flag; the window's own go back over them.
+  WriteTitleBar(w);
+}
+
+// A hidden window whose flags change gets a new X window from Qt when it is shown, and the
+// old one's outline and id are lost; so the flag waits until the widget has been shown,
+// whenever that is, and then goes to the X window as the widget's copy of the flags has it.
+class StaysOnTopAtShow final : public QObject {
+  Q_OBJECT
+
+ public:
+  static void Arm(QWidget* w) {
+    if (!w->findChild<StaysOnTopAtShow*>(QString(), Qt::FindDirectChildrenOnly)) new StaysOnTopAtShow(w);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // ShowToParent comes once the show is done and the X window is shown.
+    if (event->type() == QEvent::ShowToParent) {
+      auto* w = static_cast<QWidget*>(watched);
+      delete this;  // its filter goes with it
+      SetStaysOnTop(w, w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+    return false;
+  }
+
+ private:
+  explicit StaysOnTopAtShow(QWidget* w) : QObject(w) { w->installEventFilter(this); }
+};
+
 }  // namespace
 
 void SetZOrder(QWidget* w, InsertAfter where) {
@@ -54,18 +87,10 @@ void SetZOrder(QWidget* w, InsertAfter where) {
     // the widget's copy of the flags is kept in step and the flag goes to the X window.
     w->overrideWindowFlags(top ? w->windowFlags() | Qt::WindowStaysOnTopHint
                                : w->windowFlags() & ~Qt::WindowStaysOnTopHint);
-    // Qt writes its own title bar hints with the flag; the window's own go back over them.
-    const auto setFlag = [w, top] {
-      if (QWindow* win = w->windowHandle()) win->setFlag(Qt::WindowStaysOnTopHint, top);
-      WriteTitleBar(w);
-    };
-    if (w->isVisible()) {
-      setFlag();
-    } else {
-      // A hidden window whose flags change gets a new X window from Qt when it is shown,
-      // and the old one's outline and id are lost; so the flag follows the showing.
-      QTimer::singleShot(0, w, setFlag);
-    }
+    if (w->isVisible())
+      SetStaysOnTop(w, top);
+    else
+      StaysOnTopAtShow::Arm(w);
   }
   if (w->isVisible()) w->raise();
 }
@@ -116,3 +141,5 @@ bool StartSystemMove(QWidget* w) {
 }
 
 }  // namespace qv::platform
+
+#include "windowmanager.moc"
