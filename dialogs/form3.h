@@ -22,7 +22,6 @@ class Form3 : public QWidget {
  public:
   // `form1` is the character window whose z-order the toggle changes.
   Form3(QWidget* form1, std::string appDir);
-  ~Form3() override;
 
   QMenu* mnuFile() const { return mnuFile_; }
   QAction* item(MenuId id) const { return items_.at(id); }
