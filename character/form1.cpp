@@ -57,9 +57,10 @@ bool Form1::Form_Load() {
   setFixedSize(Picture1[0].width(), Picture1[0].height());
   twips_ = platform::TwipsPerPixel();
   place_ = std::make_unique<platform::WindowPlace>(this);
-  // The generator was seeded from the clock when the program started.
   const QPoint cursor = platform::CursorPos();
   place_->moveTo({TwipsToPx(cursor.x() * double{twips_.x}, twips_.x), TwipsToPx(cursor.y() * double{twips_.y}, twips_.y)});
+  // main seeded the random source before this window existed; the walking style is its
+  // first draw.
   engine_ = std::make_unique<Engine>(twips_.x, twips_.y, RollWalkStyle(rng_));
   world_ = std::make_unique<WindowWorld>(*this);
 

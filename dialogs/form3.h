@@ -1,6 +1,4 @@
 #pragma once
-// The hidden menu host: owns the context menu and the always-on-top flag, which lives only
-// in the check mark of mnuSet01.
 #include <QUrl>
 #include <QWidget>
 
@@ -16,6 +14,8 @@ class QMenu;
 
 namespace qv {
 
+// The hidden menu host: owns the context menu and the always-on-top flag, which lives only
+// in the check mark of mnuSet01.
 class Form3 : public QWidget {
   Q_OBJECT
 
@@ -49,8 +49,8 @@ class Form3 : public QWidget {
 
   QWidget* form1_;
   std::string appDir_;
-  QMenu* mnuFile_ = nullptr;
-  std::map<MenuId, QAction*> items_;
+  QMenu* mnuFile_ = nullptr;          // the context menu; a child of this host, which deletes it
+  std::map<MenuId, QAction*> items_;  // every entry of the menu tree, submenus and separators too
   std::function<void(const QUrl&)> siteOpener_;
 };
 
