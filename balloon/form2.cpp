@@ -10,8 +10,10 @@
 #include "balloon/speech.h"
 #include "common/clock.h"
 #include "common/numeric.h"
-#include "common/platform.h"
-#include "common/shaping.h"
+#include "common/platform/pictures.h"
+#include "common/platform/session.h"
+#include "common/platform/shaping.h"
+#include "common/platform/windowmanager.h"
 #include "common/speechtext.h"
 
 namespace qv {

@@ -1,6 +1,4 @@
 #pragma once
-// The speech balloon: a borderless window cut to one of two balloon pictures, showing up
-// to seven rows above the character, closed by its countdown or by any press on it.
 #include <QDialog>
 #include <QImage>
 #include <QTimer>
@@ -15,6 +13,8 @@ class QLabel;
 
 namespace qv {
 
+// The speech balloon: a borderless window cut to one of two balloon pictures, showing up
+// to seven rows above the character, closed by its countdown or by any press on it.
 class Form2 : public QDialog {
   Q_OBJECT
 
@@ -45,11 +45,11 @@ class Form2 : public QDialog {
   QPoint form1Pos_;
   std::string appDir_;
   RandomSource& rng_;
-  std::array<QImage, 2> Picture1;
-  QImage picture_;
-  std::array<QLabel*, 7> Label1{};
-  QTimer tmrClose;
-  std::int16_t CloseCount = 0;
+  std::array<QImage, 2> Picture1;   // the two balloons: 0 the big one, 1 the small one
+  QImage picture_;                  // the one this balloon shows
+  std::array<QLabel*, 7> Label1{};  // the rows of the speech, top to bottom
+  QTimer tmrClose;                  // the countdown, one step a second
+  std::int16_t CloseCount = 0;      // its steps left before the balloon closes
 };
 
 }  // namespace qv

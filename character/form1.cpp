@@ -11,8 +11,10 @@
 #include "character/startup.h"
 #include "common/clock.h"
 #include "common/numeric.h"
-#include "common/shaping.h"
-#include "common/x11.h"
+#include "common/platform/pictures.h"
+#include "common/platform/shaping.h"
+#include "common/platform/windowmanager.h"
+#include "common/platform/x11.h"
 #include "dialogs/form3.h"
 
 namespace qv {
@@ -57,9 +59,10 @@ bool Form1::Form_Load() {
   setFixedSize(Picture1[0].width(), Picture1[0].height());
   twips_ = platform::TwipsPerPixel();
   place_ = std::make_unique<platform::WindowPlace>(this);
-  // The generator was seeded from the clock when the program started.
   const QPoint cursor = platform::CursorPos();
   place_->moveTo({TwipsToPx(cursor.x() * double{twips_.x}, twips_.x), TwipsToPx(cursor.y() * double{twips_.y}, twips_.y)});
+  // main seeded the random source before this window existed; the walking style is its
+  // first draw.
   engine_ = std::make_unique<Engine>(twips_.x, twips_.y, RollWalkStyle(rng_));
   world_ = std::make_unique<WindowWorld>(*this);
 

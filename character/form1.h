@@ -1,6 +1,4 @@
 #pragma once
-// The character window.
-//
 // How the program fits together: Form1 (this window) owns the wandering Engine
 // (character/engine.h), which decides every 400 ms tick where the window goes and which
 // frame it shows; Form1 only moves the window, shows the frame and cuts the window to it
@@ -20,10 +18,10 @@
 
 #include "character/engine.h"
 #include "character/frameset.h"
-#include "common/platform.h"
+#include "common/platform/session.h"
+#include "common/platform/windowpicture.h"
+#include "common/platform/windowplace.h"
 #include "common/random.h"
-#include "common/windowpicture.h"
-#include "common/windowplace.h"
 
 class QLockFile;
 
@@ -31,6 +29,7 @@ namespace qv {
 
 class Form3;
 
+// The character window.
 class Form1 : public QWidget {
   Q_OBJECT
 
@@ -68,9 +67,9 @@ class Form1 : public QWidget {
   std::unique_ptr<WindowWorld> world_;
   std::unique_ptr<platform::WindowPlace> place_;  // where the X server has this window
   std::unique_ptr<platform::WindowPicture> shown_;  // the frame, painted by the X server
-  std::array<QImage, FrameCount> Picture1;
+  std::array<QImage, FrameCount> Picture1;  // every frame slot's picture, the filled slots too
   QImage picture_;  // the window's own picture: the current frame
-  QTimer Timer1;
+  QTimer Timer1;    // the 400 ms tick of the wandering
   platform::TwipsFactors twips_;
   bool manualDrag_ = false;  // moving the window ourselves where there is no window manager
   QPoint dragOffset_;

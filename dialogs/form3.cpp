@@ -4,7 +4,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-#include "common/platform.h"
+#include "common/platform/session.h"
+#include "common/platform/windowmanager.h"
 #include "common/settings.h"
 #include "dialogs/frminfo.h"
 #include "dialogs/frmsinp.h"
@@ -16,15 +17,13 @@ Form3::Form3(QWidget* form1, std::string appDir) : form1_(form1), appDir_(std::m
   createMenu();
 }
 
-Form3::~Form3() { delete mnuFile_; }
-
 void Form3::createMenu() {
   std::map<MenuId, QMenu*> menus;
   for (const MenuItemDef& def : MenuTree) {
     const QString caption = QString::fromUtf8(def.caption);
     switch (def.kind) {
       case MenuKind::TopItem:
-        mnuFile_ = new QMenu(caption);
+        mnuFile_ = new QMenu(caption, this);
         mnuFile_->setObjectName(QString::fromUtf8(def.name));
         menus[def.id] = mnuFile_;
         items_[def.id] = mnuFile_->menuAction();

@@ -1,6 +1,4 @@
 #pragma once
-// The hidden menu host: owns the context menu and the always-on-top flag, which lives only
-// in the check mark of mnuSet01.
 #include <QUrl>
 #include <QWidget>
 
@@ -16,13 +14,14 @@ class QMenu;
 
 namespace qv {
 
+// The hidden menu host: owns the context menu and the always-on-top flag, which lives only
+// in the check mark of mnuSet01.
 class Form3 : public QWidget {
   Q_OBJECT
 
  public:
   // `form1` is the character window whose z-order the toggle changes.
   Form3(QWidget* form1, std::string appDir);
-  ~Form3() override;
 
   QMenu* mnuFile() const { return mnuFile_; }
   QAction* item(MenuId id) const { return items_.at(id); }
@@ -50,8 +49,8 @@ class Form3 : public QWidget {
 
   QWidget* form1_;
   std::string appDir_;
-  QMenu* mnuFile_ = nullptr;
-  std::map<MenuId, QAction*> items_;
+  QMenu* mnuFile_ = nullptr;          // the context menu; a child of this host, which deletes it
+  std::map<MenuId, QAction*> items_;  // every entry of the menu tree, submenus and separators too
   std::function<void(const QUrl&)> siteOpener_;
 };
 

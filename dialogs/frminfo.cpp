@@ -11,7 +11,9 @@
 
 #include "buildinfo.h"
 #include "common/numeric.h"
-#include "common/platform.h"
+#include "common/platform/pictures.h"
+#include "common/platform/session.h"
+#include "common/platform/windowmanager.h"
 #include "dialogs/versioninfo.h"
 
 namespace {

@@ -24,17 +24,17 @@ class frmInfo : public QDialog {
   void ImgHpLogo_Click();
   void Command1_Click();
 
-  QLabel* Image1;
-  std::array<QLabel*, 1> lblTitle;
-  QLabel* lblVer;
-  QLabel* lblOS;
-  QLabel* lblDay;
-  std::array<QFrame*, 2> lin;
-  QLabel* lblURL;
-  QPushButton* Command1;
-  QLabel* lblCopyright;
-  QLabel* ImgHpLogo;
-  QPushButton* cmdOK;
+  QLabel* Image1;                   // the program's icon
+  std::array<QLabel*, 1> lblTitle;  // the program's name, in bold
+  QLabel* lblVer;                   // "Ver" and the version's three numbers
+  QLabel* lblOS;                    // the systems the program was made for
+  QLabel* lblDay;                   // its release date
+  std::array<QFrame*, 2> lin;       // the rules above and below the site's row
+  QLabel* lblURL;                   // the caption that points at the site button
+  QPushButton* Command1;            // shows the site's address and opens the site
+  QLabel* lblCopyright;             // the author credit
+  QLabel* ImgHpLogo;                // the site's logo: a click on it opens the site too
+  QPushButton* cmdOK;               // closes the dialog, as Enter, Esc and the close command do
 
  public slots:
   // Esc, and the platform's close command, end the dialog just as OK does.

@@ -1,9 +1,9 @@
-#include "common/windowpicture.h"
+#include "common/platform/windowpicture.h"
 
 #include <QCoreApplication>
 #include <QWidget>
 
-#include "common/x11.h"
+#include "common/platform/x11.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "common/inputmethodx11.h"
+#include "common/platform/inputmethodx11.h"
 
 #include <QByteArray>
 
@@ -9,7 +9,8 @@
 #include <string_view>
 
 #include "common/inputmethod.h"
-#include "common/x11.h"
+#include "common/platform/x11.h"
+#include "common/platform/xreply.h"
 
 namespace qv::platform {
 namespace {

@@ -1,9 +1,9 @@
-#include "common/windowplace.h"
+#include "common/platform/windowplace.h"
 
 #include <QCoreApplication>
 #include <QWidget>
 
-#include "common/x11.h"
+#include "common/platform/x11.h"
 
 namespace qv::platform {
 

@@ -6,8 +6,7 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <memory>
+#include "common/platform/xreply.h"
 
 namespace qv::platform {
 
@@ -25,12 +24,5 @@ inline xcb_window_t RootOf(xcb_connection_t* c) { return xcb_setup_roots_iterato
 inline void FlushX() {
   if (xcb_connection_t* c = X11Connection()) xcb_flush(c);
 }
-
-struct FreeReply {
-  void operator()(void* reply) const { std::free(reply); }
-};
-// A reply of the server, freed when it goes; null when the request failed.
-template <typename Reply>
-using XReply = std::unique_ptr<Reply, FreeReply>;
 
 }  // namespace qv::platform
