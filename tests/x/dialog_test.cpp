@@ -11,26 +11,14 @@
 namespace qv::xtest {
 namespace {
 
+using test::PrintTo;
+
 // Wander, then three ActAnim4 rolls: 40.8 s of standing, longer than any case here.
 const std::string StandLong = "0.9,0.1,0.1,0.1";
 
-const std::string SpeechTitle = "セリフ入力フォーム";
-const std::string VersionTitle = "バージョン情報";
-
-// A control's centre in the client area, in pixels (the speech dialog's twips / 15).
-struct Spot {
-  int x, y;
-};
-constexpr Spot StoreButton{88 + 65 / 2, 272 + 25 / 2};  // Command1 "入　力"
-constexpr Spot TopBox{64 + 241 / 2, 104 + 18 / 2};      // Text1(0)
-constexpr Spot SiteButton{152 + 145 / 2, 80 + 25 / 2};  // Command1 with the site address
-constexpr Spot Logo{208 + 63 / 2, 120 + 16 / 2};        // ImgHpLogo
-
-// Code page 932.
-const std::string Sep = "\x81\x5e";  // "／"
 std::string Seps(int n) {
   std::string s;
-  while (n-- > 0) s += Sep;
+  while (n-- > 0) s += RowSep;
   return s;
 }
 
@@ -71,13 +59,6 @@ class DialogTest : public XFixture {
     return w;
   }
 
-  void Click(xcb_window_t w, Spot s) {
-    const Box c = GeometryOf(w);
-    xdo_->move(c.x + s.x, c.y + s.y);
-    xdo_->down(1);
-    xdo_->up(1);
-  }
-
   bool Gone(const std::string& title) { return d_->findViewable(title, p_->pid()).empty(); }
   // Closed, not merely hidden or iconified: the X window is destroyed.
   bool Destroyed(xcb_window_t w) { return !d_->geometry(w); }
@@ -103,8 +84,6 @@ struct StoreCase {
   std::vector<Input> input;
   std::string line;  // what the store appends, without its CR LF
 };
-
-void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
 
 class SpeechStoreTest : public DialogTest, public ::testing::WithParamInterface<StoreCase> {};
 
@@ -160,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The same for the full-width solidus: "ｃｄ".
         StoreCase{"FullWidthSolidusOverTheSelectionIsUndone", true,
                   {{Input::Text, "ｃｄ"}, {Input::Key, "shift+Home"}, {Input::Text, "／"}}, "\x82\x83\x82\x84"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName);
 
 class SpeechDialogTest : public DialogTest {};
 
@@ -208,8 +187,6 @@ struct EscapeCase {
   bool killWindowManager;  // else none ever ran
 };
 
-void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
-
 class SpeechEscapeTest : public DialogTest, public ::testing::WithParamInterface<EscapeCase> {};
 
 TEST_P(SpeechEscapeTest, ClosesTheDialogWhereNoWindowManagerRuns) {
@@ -238,14 +215,12 @@ TEST_P(SpeechEscapeTest, ClosesTheDialogWhereNoWindowManagerRuns) {
 INSTANTIATE_TEST_SUITE_P(X, SpeechEscapeTest,
                          ::testing::Values(EscapeCase{"NoWindowManager", false},
                                            EscapeCase{"WindowManagerGone", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 struct CloseCase {
   const char* name;
   bool closeBox;  // else Alt+F4
 };
-
-void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
 class SpeechCloseTest : public DialogTest, public ::testing::WithParamInterface<CloseCase> {
  protected:
@@ -279,9 +254,7 @@ TEST_P(SpeechCloseTest, EndsTheDialogAndTheCharacterGoesOn) {
     EXPECT_NE(std::find(actions.begin(), actions.end(), d_->atom("_NET_WM_ACTION_CLOSE")), actions.end());
     const auto button = CloseBox(dlg);
     ASSERT_TRUE(button) << "no button in the title bar";
-    xdo_->move(button->x + button->w / 2, button->y + button->h / 2);
-    xdo_->down(1);
-    xdo_->up(1);
+    xdo_->click(button->x + button->w / 2, button->y + button->h / 2);
   } else {
     xdo_->key("alt+F4");
   }
@@ -294,7 +267,7 @@ TEST_P(SpeechCloseTest, EndsTheDialogAndTheCharacterGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(X, SpeechCloseTest,
                          ::testing::Values(CloseCase{"CloseBox", true}, CloseCase{"AltF4", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 // --- both dialogs
 
@@ -342,8 +315,6 @@ struct HintsCase {
   const char* swp;
   std::vector<std::uint32_t> motif;
 };
-
-void PrintTo(const HintsCase& c, std::ostream* os) { *os << c.name; }
 
 // Neither dialog resizes, minimises or maximises; only the speech dialog has the window
 // menu and the close box.
@@ -400,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P(X, DialogHintsTest,
                                            HintsCase{"VersionOnTop", Version, true, "on", VersionHints},
                                            HintsCase{"VersionNoWindowManager", Version, false, "of", VersionHints},
                                            HintsCase{"VersionNoWindowManagerOnTop", Version, false, "on", VersionHints}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 struct IconCase {
   DialogCase dialog;

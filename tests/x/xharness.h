@@ -193,6 +193,7 @@ class Xdo {
   void move(int x, int y);  // also waits until X reports the pointer there
   void down(int button);
   void up(int button);
+  void click(int x, int y, int button = 1);  // move, press and release
   void key(const std::string& name);
   void type(const std::string& text);  // as typed on the keyboard, into the focused window
 
@@ -209,7 +210,7 @@ std::optional<Image24> Screenshot(const XServer& x, const std::filesystem::path&
 // ---------------------------------------------------------------------------------------
 // The pictures the outlines must match
 
-std::filesystem::path SourceDir();
+// The build tree, which holds the test build.
 std::filesystem::path BinaryDir();
 
 // The figure of a picture file; nullopt when it cannot be decoded.
@@ -218,6 +219,11 @@ std::optional<Mask> PictureOutline(const std::filesystem::path& bmp, int w, int 
 std::optional<Mask> FrameOutline(int slot);
 // The slots whose outline equals `shape`.
 std::vector<int> FramesWithOutline(const Mask& shape);
+
+enum class Balloon { Small, Big };
+// The outline the balloon window takes with that picture; an empty mask, which no window's
+// shape equals, when the picture cannot be decoded.
+Mask BalloonOutline(Balloon balloon);
 
 // ---------------------------------------------------------------------------------------
 // The program
