@@ -82,8 +82,16 @@ struct StoreCase {
   const char* name;
   bool clickTopBox;  // else the keys go where the focus starts
   std::vector<Input> input;
-  std::string line;  // what the store appends, without its CR LF
+  std::string boxes;  // what the boxes hold, top to bottom, as the store button is pressed
+  std::string line;   // what the store appends, without its CR LF
 };
+
+// The seven boxes as the test build reports them: all empty but `row`.
+std::string OneBox(int row, const std::string& text) {
+  std::string boxes;
+  for (int r = 0; r < 7; ++r) boxes += "[" + (r == row ? text : std::string()) + "]";
+  return boxes;
+}
 
 class SpeechStoreTest : public DialogTest, public ::testing::WithParamInterface<StoreCase> {};
 
@@ -104,6 +112,9 @@ TEST_P(SpeechStoreTest, AppendsTheLineRaisesTheCountAndEmptiesTheBoxes) {
       xdo_->type(in.what);
   }
   Click(dlg, StoreButton);
+  // The store drops any solidus itself: only the boxes show what the typing left.
+  ASSERT_TRUE(WaitUntil([&] { return !p_->outLines("store-pressed").empty(); })) << "the store button took no press";
+  EXPECT_EQ(p_->outLines("store-pressed").front(), "store-pressed boxes=" + c.boxes);
   std::string speech = speech_ + c.line + "\r\n";
   ASSERT_TRUE(WaitUntil([&] { return folder_.read("qv_s01.txt") == speech; }))
       << "the speech file ends with: " << folder_.read("qv_s01.txt").substr(speech_.size());
@@ -126,19 +137,21 @@ INSTANTIATE_TEST_SUITE_P(
     X, SpeechStoreTest,
     ::testing::Values(
         // Six empty rows above the bottom box, then "Ｈｉ　１２".
-        StoreCase{"FocusStartsInTheBottomBox", false, {{Input::Text, "Hi 12"}},
+        StoreCase{"FocusStartsInTheBottomBox", false, {{Input::Text, "Hi 12"}}, OneBox(6, "Hi 12"),
                   Seps(6) + "\x82\x67\x82\x89\x81\x40\x82\x50\x82\x51"},
         // The tab order runs up the boxes: five empty rows, then "ｑ".
-        StoreCase{"TabGoesToTheBoxAbove", false, {{Input::Key, "Tab"}, {Input::Text, "q"}}, Seps(5) + "\x82\x91"},
+        StoreCase{"TabGoesToTheBoxAbove", false, {{Input::Key, "Tab"}, {Input::Text, "q"}}, OneBox(5, "q"),
+                  Seps(5) + "\x82\x91"},
         // The "/" keystroke is undone, the letters around it stay: "ａｂ".
-        StoreCase{"SlashKeystrokeIsUndone", true, {{Input::Text, "a/b"}}, "\x82\x81\x82\x82"},
+        StoreCase{"SlashKeystrokeIsUndone", true, {{Input::Text, "a/b"}}, OneBox(0, "ab"), "\x82\x81\x82\x82"},
         // The whole edit goes, here the replacing of the selected text, which stays: "ａｂ".
-        // (The store drops solidi too, so only an edit that also removes text shows the filter.)
         StoreCase{"SlashOverTheSelectionIsUndone", true,
-                  {{Input::Text, "ab"}, {Input::Key, "shift+Home"}, {Input::Text, "/"}}, "\x82\x81\x82\x82"},
+                  {{Input::Text, "ab"}, {Input::Key, "shift+Home"}, {Input::Text, "/"}}, OneBox(0, "ab"),
+                  "\x82\x81\x82\x82"},
         // The same for the full-width solidus: "ｃｄ".
         StoreCase{"FullWidthSolidusOverTheSelectionIsUndone", true,
-                  {{Input::Text, "ｃｄ"}, {Input::Key, "shift+Home"}, {Input::Text, "／"}}, "\x82\x83\x82\x84"}),
+                  {{Input::Text, "ｃｄ"}, {Input::Key, "shift+Home"}, {Input::Text, "／"}}, OneBox(0, "ｃｄ"),
+                  "\x82\x83\x82\x84"}),
     test::RowName);
 
 class SpeechDialogTest : public DialogTest {};

@@ -18,6 +18,7 @@ void XFixture::StartX(bool withWindowManager, const ScreenOptions& screen) {
   x_ = std::make_unique<XServer>(work_.path(), screen);
   d_ = std::make_unique<XDisplay>(x_->display());
   d_->paintRoot(0x3a6ea5);
+  d_->addKeys(FullWidthTyped);
   if (withWindowManager) wm_ = std::make_unique<WindowManager>(*x_, work_.path());
   xdo_ = std::make_unique<Xdo>(*x_, *d_);
 }

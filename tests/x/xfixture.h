@@ -25,6 +25,9 @@ inline const std::string MenuEntries = "[設定(&S)][セリフ入力(&I)][バー
 inline const std::string SpeechTitle = "セリフ入力フォーム";
 inline const std::string VersionTitle = "バージョン情報";
 
+// What the tests type that a US keyboard has no key for.
+inline const std::u32string FullWidthTyped = U"ｃｄ／";
+
 // "／" in code page 932: the row separator of a speech line.
 inline const std::string RowSep = "\x81\x5e";
 

@@ -394,6 +394,27 @@ void XDisplay::paintRoot(std::uint32_t rgb) {
   Sync(c_);
 }
 
+void XDisplay::addKeys(const std::u32string& characters) {
+  const xcb_setup_t* setup = xcb_get_setup(c_);
+  const int first = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
+  auto map = Own(xcb_get_keyboard_mapping_reply(
+      c_, xcb_get_keyboard_mapping(c_, static_cast<xcb_keycode_t>(first), static_cast<std::uint8_t>(count)), nullptr));
+  if (!map) throw std::runtime_error("cannot read the keyboard mapping");
+  const int perKey = map->keysyms_per_keycode;
+  const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(map.get());
+  std::size_t next = 0;
+  for (int k = 0; k < count && next < characters.size(); ++k) {
+    const xcb_keysym_t* own = keysyms + k * perKey;
+    if (std::any_of(own, own + perKey, [](xcb_keysym_t s) { return s != XCB_NO_SYMBOL; })) continue;
+    std::vector<xcb_keysym_t> meaning(static_cast<std::size_t>(perKey), XCB_NO_SYMBOL);
+    meaning[0] = 0x1000000 + characters[next++];  // the keysym of a Unicode character
+    xcb_change_keyboard_mapping(c_, 1, static_cast<xcb_keycode_t>(first + k), static_cast<std::uint8_t>(perKey),
+                                meaning.data());
+  }
+  if (next < characters.size()) throw std::runtime_error("no free keycode for every character");
+  Sync(c_);
+}
+
 std::vector<xcb_window_t> XDisplay::findViewable(const std::string& wanted, std::optional<pid_t> owner) {
   std::vector<xcb_window_t> out;
   for (xcb_window_t w : allWindows()) {

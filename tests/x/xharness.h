@@ -147,6 +147,11 @@ class XDisplay {
   // Whether `upper` (its frame) stands above `lower` (its frame) in the server's stacking.
   bool stackedAbove(xcb_window_t upper, xcb_window_t lower);
   void paintRoot(std::uint32_t rgb);  // a plain desktop for the screenshots
+  // Keys of their own for characters the keyboard lacks, on keycodes that have none. Else
+  // xdotool gives each such character a key just for its keystroke, and the program, which
+  // asks the server for the new key's meaning only when told of the change, may ask after
+  // xdotool has taken it back: the character is lost.
+  void addKeys(const std::u32string& characters);
 
   // Viewable windows with this name (and this owner, when given).
   std::vector<xcb_window_t> findViewable(const std::string& name, std::optional<pid_t> owner = {});
