@@ -1,7 +1,11 @@
 #include "testhooks.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +15,7 @@
 
 #include "character/form1.h"
 #include "dialogs/form3.h"
+#include "dialogs/frmsinp.h"
 
 namespace qv::testhooks {
 namespace {
@@ -54,6 +59,26 @@ void ReportSiteOpens(Form3* form3) {
   });
 }
 
+// Tells the tests what the speech dialog's boxes hold, top to bottom, as its store button
+// is pressed: the store itself drops solidi, so only the boxes show what the typing left.
+class ReportBoxesAtStore final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress) return false;
+    auto* button = qobject_cast<QPushButton*>(watched);
+    auto* dialog = button ? qobject_cast<frmSInp*>(button->window()) : nullptr;
+    if (!dialog || button != dialog->Command1) return false;
+    std::printf("store-pressed boxes=");
+    for (QLineEdit* box : dialog->Text1) std::printf("[%s]", box->text().toUtf8().constData());
+    std::printf("\n");
+    std::fflush(stdout);
+    return false;
+  }
+};
+
 }  // namespace
 
 TestRandom::TestRandom() : seeded_(SeedFromEnvironment()) {
@@ -70,6 +95,7 @@ void Install(Form1& form1) {
   ReportMenuItems(form1.form3()->mnuFile());
   ReportMenuItems(form1.form3()->item(MenuId::Set)->menu());
   ReportSiteOpens(form1.form3());
+  qApp->installEventFilter(new ReportBoxesAtStore(qApp));
 }
 
 }  // namespace qv::testhooks

@@ -25,7 +25,8 @@ class TestRandom final : public RandomSource {
   std::size_t pos_ = 0;
 };
 
-// Once the character is loaded: the reports of its menu and of the version dialog's site.
+// Once the character is loaded: the reports of its menu, the version dialog's site and the
+// speech dialog's boxes.
 void Install(Form1& form1);
 
 }  // namespace testhooks

@@ -33,9 +33,7 @@ const std::string StoredLine = "\x81\x5e\x81\x5e\x81\x5e\x81\x5e\x81\x5e\x81\x5e
 //   0.1...  standing again for the version dialog and the end
 const std::string Draws = "0.9,0.0,0.0,0.1,0.0,0.9999,0.1,0.1";
 
-Mask BalloonOutline(const char* picture) {
-  return PictureOutline(SourceDir() / "assets" / picture, 258, 159).value_or(Mask{});
-}
+using test::PrintTo;
 
 struct SessionCase {
   const char* name;
@@ -89,7 +87,7 @@ TEST_P(AcceptanceTest, SessionFromStartToQuit) {
   xcb_window_t balloon = WaitWindow(p, "Form2", 5s);
   ASSERT_NE(balloon, 0u) << "no first balloon";
   EXPECT_EQ(GeometryOf(balloon), (Box{500 - 87, 400 - 122, 258, 159}));
-  EXPECT_EQ(ShapeOf(balloon), BalloonOutline("balloon_small.bmp"));
+  EXPECT_EQ(ShapeOf(balloon), BalloonOutline(Balloon::Small));
   PressOnFigure(balloon, 1);
   ASSERT_TRUE(WaitUntil([&] { return Gone("Form2"); }, 2s)) << "a press leaves the balloon open";
   Mark("first balloon closed");
@@ -133,13 +131,10 @@ TEST_P(AcceptanceTest, SessionFromStartToQuit) {
   // 5. A new speech line, typed into the bottom box and stored with 入　力.
   ASSERT_TRUE(OpenMenu(p, w));
   xdo_->key("i");
-  const xcb_window_t input = WaitFocusedDialog(p, "セリフ入力フォーム");
+  const xcb_window_t input = WaitFocusedDialog(p, SpeechTitle);
   ASSERT_NE(input, 0u) << "no speech dialog";
   xdo_->type("Test 1");
-  const Box client = GeometryOf(input);
-  xdo_->move(client.x + 88 + 65 / 2, client.y + 272 + 25 / 2);
-  xdo_->down(1);
-  xdo_->up(1);
+  Click(input, StoreButton);
   EXPECT_TRUE(WaitUntil([&] { return folder_.read("qv_s01.txt") == SpeechLines + StoredLine; }))
       << "the speech file holds: " << folder_.read("qv_s01.txt");
   EXPECT_TRUE(WaitUntil([&] { return folder_.read("qv01.ini") == ReplaceOnce(settings, "ST=2", "ST=3"); }))
@@ -149,7 +144,7 @@ TEST_P(AcceptanceTest, SessionFromStartToQuit) {
     xdo_->key("alt+F4");
   else
     d_->requestClose(input);
-  ASSERT_TRUE(WaitUntil([&] { return Gone("セリフ入力フォーム"); })) << "the speech dialog does not close";
+  ASSERT_TRUE(WaitUntil([&] { return Gone(SpeechTitle); })) << "the speech dialog does not close";
   EXPECT_TRUE(Gone("Form2")) << "the standing ran out before the steps were done";
   Mark("speech line stored");
 
@@ -158,7 +153,7 @@ TEST_P(AcceptanceTest, SessionFromStartToQuit) {
   ASSERT_NE(balloon, 0u) << "no balloon after the standing";
   Mark("second balloon shown");
   EXPECT_EQ(GeometryOf(balloon), (Box{dragged.x - 87, dragged.y - 163, 258, 159}));
-  const Mask big = BalloonOutline("balloon_big.bmp");
+  const Mask big = BalloonOutline(Balloon::Big);
   EXPECT_EQ(ShapeOf(balloon), big) << "not the big balloon: the stored line was not picked";
   // The desktop shows through until the balloon has painted itself.
   const auto inner = InnerPixel(big);
@@ -177,9 +172,9 @@ TEST_P(AcceptanceTest, SessionFromStartToQuit) {
   // 7. The version dialog; Enter is its OK.
   ASSERT_TRUE(OpenMenu(p, w));
   xdo_->key("v");
-  ASSERT_NE(WaitFocusedDialog(p, "バージョン情報"), 0u) << "no version dialog";
+  ASSERT_NE(WaitFocusedDialog(p, VersionTitle), 0u) << "no version dialog";
   xdo_->key("Return");
-  EXPECT_TRUE(WaitUntil([&] { return Gone("バージョン情報"); })) << "Enter leaves the version dialog open";
+  EXPECT_TRUE(WaitUntil([&] { return Gone(VersionTitle); })) << "Enter leaves the version dialog open";
   EXPECT_EQ(p.out().find("open-site"), std::string::npos) << "Enter opened the site";
 
   // 8. 終了: status 0, and the files as the session left them.
@@ -195,7 +190,7 @@ TEST_P(AcceptanceTest, SessionFromStartToQuit) {
 
 INSTANTIATE_TEST_SUITE_P(X, AcceptanceTest,
                          ::testing::Values(SessionCase{"WindowManager", true}, SessionCase{"NoWindowManager", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 }  // namespace
 }  // namespace qv::xtest

@@ -21,24 +21,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* Sep = "\x81\x5e";  // "／": the row separator in code page 932
-const std::string SevenRows = std::string("1") + Sep + "2" + Sep + "3" + Sep + "4" + Sep + "5" + Sep + "6" + Sep + "7";
+using test::PrintTo;
+
+const std::string SevenRows =
+    "1" + RowSep + "2" + RowSep + "3" + RowSep + "4" + RowSep + "5" + RowSep + "6" + RowSep + "7";
 const std::string OneRow = "one";
 const std::string SevenRowLines = SevenRows + "\r\n" + SevenRows + "\r\n";
 const std::string ShortThenLong = OneRow + "\r\n" + SevenRows + "\r\n";
 // Bytes code page 932 cannot decode: a lead byte with a bad trail, a lead byte at the end
 // of a line, and bytes that are neither lead nor single. The second line has seven rows
 // of them, so the big balloon shows that no bad byte swallowed a separator.
-const std::string BadBytes = std::string("\x81\xff\x82\r\n") + "\xa0\xfd\xfe" + Sep + "\x80" + Sep + "\x81\xff" + Sep +
-                             "\xff" + Sep + "\xa0" + Sep + "\xfd" + Sep + "\xfe\r\n";
+const std::string BadBytes = std::string("\x81\xff\x82\r\n") + "\xa0\xfd\xfe" + RowSep + "\x80" + RowSep + "\x81\xff" +
+                             RowSep + "\xff" + RowSep + "\xa0" + RowSep + "\xfd" + RowSep + "\xfe\r\n";
 
 constexpr std::uintmax_t GiB = std::uintmax_t{1} << 30;
 constexpr long MaxRssKiB = 200 * 1024;
 
 enum class Settings { Text, Junk, Folder };
 enum class Speech { None, Bytes, SparseGiB };
-enum class Balloon { Small, Big };
-
 struct BadInputCase {
   const char* name;
   Settings settings;
@@ -49,8 +49,6 @@ struct BadInputCase {
   Balloon balloon;          // the picked line's balloon: a remark or a short line is small
   Millis balloonWithin = 5s;
 };
-
-void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
 
 // 4 KiB of bytes of every value, NULs and line ends among them, the same on every run
 // (mt19937's output is fixed by the standard; a distribution's is not).
@@ -76,13 +74,7 @@ std::set<std::string> Names(const fs::path& dir) {
   return names;
 }
 
-class BadInputTest : public XFixture, public ::testing::WithParamInterface<BadInputCase> {
- protected:
-  Mask Outline(Balloon b) {
-    const char* picture = b == Balloon::Big ? "balloon_big.bmp" : "balloon_small.bmp";
-    return PictureOutline(SourceDir() / "assets" / picture, 258, 159).value_or(Mask{});
-  }
-};
+class BadInputTest : public XFixture, public ::testing::WithParamInterface<BadInputCase> {};
 
 TEST_P(BadInputTest, BalloonOpensAndClosesAndFilesStayWhole) {
   const BadInputCase& c = GetParam();
@@ -126,7 +118,7 @@ TEST_P(BadInputTest, BalloonOpensAndClosesAndFilesStayWhole) {
   ASSERT_NE(balloon, 0u) << "no balloon";
   std::cout << "  balloon after "
             << std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - started).count() << " ms\n";
-  const Mask outline = Outline(c.balloon);
+  const Mask outline = BalloonOutline(c.balloon);
   ASSERT_GT(outline.count(), 0) << "the balloon picture does not decode";
   EXPECT_TRUE(WaitUntil([&] { return ShapeOf(balloon) == outline; }, 2s)) << "not the picked line's balloon";
   EXPECT_LT(PeakRssKiB(p.pid()), MaxRssKiB) << "memory while the balloon is open";
@@ -192,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Nothing can be read or written: ST is 1, slot 4 of 3 + 1.
         BadInputCase{"FolderInPlaceOfSettings", Settings::Folder, "", Speech::Bytes, SevenRowLines, "0.999999",
                      Balloon::Big}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName);
 
 }  // namespace
 }  // namespace qv::xtest

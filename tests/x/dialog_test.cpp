@@ -11,26 +11,14 @@
 namespace qv::xtest {
 namespace {
 
+using test::PrintTo;
+
 // Wander, then three ActAnim4 rolls: 40.8 s of standing, longer than any case here.
 const std::string StandLong = "0.9,0.1,0.1,0.1";
 
-const std::string SpeechTitle = "セリフ入力フォーム";
-const std::string VersionTitle = "バージョン情報";
-
-// A control's centre in the client area, in pixels (the speech dialog's twips / 15).
-struct Spot {
-  int x, y;
-};
-constexpr Spot StoreButton{88 + 65 / 2, 272 + 25 / 2};  // Command1 "入　力"
-constexpr Spot TopBox{64 + 241 / 2, 104 + 18 / 2};      // Text1(0)
-constexpr Spot SiteButton{152 + 145 / 2, 80 + 25 / 2};  // Command1 with the site address
-constexpr Spot Logo{208 + 63 / 2, 120 + 16 / 2};        // ImgHpLogo
-
-// Code page 932.
-const std::string Sep = "\x81\x5e";  // "／"
 std::string Seps(int n) {
   std::string s;
-  while (n-- > 0) s += Sep;
+  while (n-- > 0) s += RowSep;
   return s;
 }
 
@@ -71,13 +59,6 @@ class DialogTest : public XFixture {
     return w;
   }
 
-  void Click(xcb_window_t w, Spot s) {
-    const Box c = GeometryOf(w);
-    xdo_->move(c.x + s.x, c.y + s.y);
-    xdo_->down(1);
-    xdo_->up(1);
-  }
-
   bool Gone(const std::string& title) { return d_->findViewable(title, p_->pid()).empty(); }
   // Closed, not merely hidden or iconified: the X window is destroyed.
   bool Destroyed(xcb_window_t w) { return !d_->geometry(w); }
@@ -101,10 +82,16 @@ struct StoreCase {
   const char* name;
   bool clickTopBox;  // else the keys go where the focus starts
   std::vector<Input> input;
-  std::string line;  // what the store appends, without its CR LF
+  std::string boxes;  // what the boxes hold, top to bottom, as the store button is pressed
+  std::string line;   // what the store appends, without its CR LF
 };
 
-void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
+// The seven boxes as the test build reports them: all empty but `row`.
+std::string OneBox(int row, const std::string& text) {
+  std::string boxes;
+  for (int r = 0; r < 7; ++r) boxes += "[" + (r == row ? text : std::string()) + "]";
+  return boxes;
+}
 
 class SpeechStoreTest : public DialogTest, public ::testing::WithParamInterface<StoreCase> {};
 
@@ -125,6 +112,9 @@ TEST_P(SpeechStoreTest, AppendsTheLineRaisesTheCountAndEmptiesTheBoxes) {
       xdo_->type(in.what);
   }
   Click(dlg, StoreButton);
+  // The store drops any solidus itself: only the boxes show what the typing left.
+  ASSERT_TRUE(WaitUntil([&] { return !p_->outLines("store-pressed").empty(); })) << "the store button took no press";
+  EXPECT_EQ(p_->outLines("store-pressed").front(), "store-pressed boxes=" + c.boxes);
   std::string speech = speech_ + c.line + "\r\n";
   ASSERT_TRUE(WaitUntil([&] { return folder_.read("qv_s01.txt") == speech; }))
       << "the speech file ends with: " << folder_.read("qv_s01.txt").substr(speech_.size());
@@ -147,20 +137,22 @@ INSTANTIATE_TEST_SUITE_P(
     X, SpeechStoreTest,
     ::testing::Values(
         // Six empty rows above the bottom box, then "Ｈｉ　１２".
-        StoreCase{"FocusStartsInTheBottomBox", false, {{Input::Text, "Hi 12"}},
+        StoreCase{"FocusStartsInTheBottomBox", false, {{Input::Text, "Hi 12"}}, OneBox(6, "Hi 12"),
                   Seps(6) + "\x82\x67\x82\x89\x81\x40\x82\x50\x82\x51"},
         // The tab order runs up the boxes: five empty rows, then "ｑ".
-        StoreCase{"TabGoesToTheBoxAbove", false, {{Input::Key, "Tab"}, {Input::Text, "q"}}, Seps(5) + "\x82\x91"},
+        StoreCase{"TabGoesToTheBoxAbove", false, {{Input::Key, "Tab"}, {Input::Text, "q"}}, OneBox(5, "q"),
+                  Seps(5) + "\x82\x91"},
         // The "/" keystroke is undone, the letters around it stay: "ａｂ".
-        StoreCase{"SlashKeystrokeIsUndone", true, {{Input::Text, "a/b"}}, "\x82\x81\x82\x82"},
+        StoreCase{"SlashKeystrokeIsUndone", true, {{Input::Text, "a/b"}}, OneBox(0, "ab"), "\x82\x81\x82\x82"},
         // The whole edit goes, here the replacing of the selected text, which stays: "ａｂ".
-        // (The store drops solidi too, so only an edit that also removes text shows the filter.)
         StoreCase{"SlashOverTheSelectionIsUndone", true,
-                  {{Input::Text, "ab"}, {Input::Key, "shift+Home"}, {Input::Text, "/"}}, "\x82\x81\x82\x82"},
+                  {{Input::Text, "ab"}, {Input::Key, "shift+Home"}, {Input::Text, "/"}}, OneBox(0, "ab"),
+                  "\x82\x81\x82\x82"},
         // The same for the full-width solidus: "ｃｄ".
         StoreCase{"FullWidthSolidusOverTheSelectionIsUndone", true,
-                  {{Input::Text, "ｃｄ"}, {Input::Key, "shift+Home"}, {Input::Text, "／"}}, "\x82\x83\x82\x84"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                  {{Input::Text, "ｃｄ"}, {Input::Key, "shift+Home"}, {Input::Text, "／"}}, OneBox(0, "ｃｄ"),
+                  "\x82\x83\x82\x84"}),
+    test::RowName);
 
 class SpeechDialogTest : public DialogTest {};
 
@@ -208,8 +200,6 @@ struct EscapeCase {
   bool killWindowManager;  // else none ever ran
 };
 
-void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
-
 class SpeechEscapeTest : public DialogTest, public ::testing::WithParamInterface<EscapeCase> {};
 
 TEST_P(SpeechEscapeTest, ClosesTheDialogWhereNoWindowManagerRuns) {
@@ -238,14 +228,12 @@ TEST_P(SpeechEscapeTest, ClosesTheDialogWhereNoWindowManagerRuns) {
 INSTANTIATE_TEST_SUITE_P(X, SpeechEscapeTest,
                          ::testing::Values(EscapeCase{"NoWindowManager", false},
                                            EscapeCase{"WindowManagerGone", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 struct CloseCase {
   const char* name;
   bool closeBox;  // else Alt+F4
 };
-
-void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
 class SpeechCloseTest : public DialogTest, public ::testing::WithParamInterface<CloseCase> {
  protected:
@@ -279,9 +267,7 @@ TEST_P(SpeechCloseTest, EndsTheDialogAndTheCharacterGoesOn) {
     EXPECT_NE(std::find(actions.begin(), actions.end(), d_->atom("_NET_WM_ACTION_CLOSE")), actions.end());
     const auto button = CloseBox(dlg);
     ASSERT_TRUE(button) << "no button in the title bar";
-    xdo_->move(button->x + button->w / 2, button->y + button->h / 2);
-    xdo_->down(1);
-    xdo_->up(1);
+    xdo_->click(button->x + button->w / 2, button->y + button->h / 2);
   } else {
     xdo_->key("alt+F4");
   }
@@ -294,7 +280,7 @@ TEST_P(SpeechCloseTest, EndsTheDialogAndTheCharacterGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(X, SpeechCloseTest,
                          ::testing::Values(CloseCase{"CloseBox", true}, CloseCase{"AltF4", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 // --- both dialogs
 
@@ -342,8 +328,6 @@ struct HintsCase {
   const char* swp;
   std::vector<std::uint32_t> motif;
 };
-
-void PrintTo(const HintsCase& c, std::ostream* os) { *os << c.name; }
 
 // Neither dialog resizes, minimises or maximises; only the speech dialog has the window
 // menu and the close box.
@@ -400,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(X, DialogHintsTest,
                                            HintsCase{"VersionOnTop", Version, true, "on", VersionHints},
                                            HintsCase{"VersionNoWindowManager", Version, false, "of", VersionHints},
                                            HintsCase{"VersionNoWindowManagerOnTop", Version, false, "on", VersionHints}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 struct IconCase {
   DialogCase dialog;

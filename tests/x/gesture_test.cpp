@@ -12,6 +12,8 @@
 namespace qv::xtest {
 namespace {
 
+using test::PrintTo;
+
 // Pixels of `box` (screen coordinates, both pictures are of the whole screen) that differ.
 long Differing(const Image24& a, const Image24& b, const Box& box) {
   long n = 0;
@@ -54,11 +56,7 @@ class MenuTest : public XFixture {
         out.push_back(w);
     return out;
   }
-  void ClickOn(const Box& b, int button) {
-    xdo_->move(b.x + b.w / 2, b.y + b.h / 2);
-    xdo_->down(button);
-    xdo_->up(button);
-  }
+  void ClickOn(const Box& b, int button) { xdo_->click(b.x + b.w / 2, b.y + b.h / 2, button); }
 
   Program* program_ = nullptr;
 };
@@ -151,8 +149,6 @@ struct MenuButtonCase {
   int button;
 };
 
-void PrintTo(const MenuButtonCase& c, std::ostream* os) { *os << c.name; }
-
 class MenuButtonTest : public MenuTest, public ::testing::WithParamInterface<MenuButtonCase> {};
 
 // Only the left button chooses; a stray right click on "終了(&X)" must not end the program.
@@ -191,12 +187,12 @@ TEST_P(MenuButtonTest, ClickOnEachEntryRunsNothing) {
 
   // The places were right and the left button still chooses.
   ClickOn(entries[2], 1);
-  EXPECT_NE(WaitWindow(p, "バージョン情報"), 0u) << "a left click on バージョン opens nothing";
+  EXPECT_NE(WaitWindow(p, VersionTitle), 0u) << "a left click on バージョン opens nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(X, MenuButtonTest,
                          ::testing::Values(MenuButtonCase{"Right", 3}, MenuButtonCase{"Middle", 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 TEST_F(MenuTest, MiddlePressDoesNothing) {
   const xcb_window_t w = StartCharacter(StandStill);
@@ -262,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(X, DragTest,
                                            DragCase{"NoWindowManager", false, 200, 100, false},
                                            DragCase{"WindowManagerPastLeftEdge", true, -1000, 50, true},
                                            DragCase{"NoWindowManagerPastLeftEdge", false, -1000, 50, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 // --- the balloon
 
@@ -282,9 +278,6 @@ class BalloonTest : public XFixture {
     ASSERT_NE(balloon_, 0u) << "no balloon";
   }
   bool BalloonGone() { return d_->findViewable("Form2").empty(); }
-  static Mask SmallBalloon() {
-    return PictureOutline(SourceDir() / "assets/balloon_small.bmp", 258, 159).value_or(Mask{});
-  }
 
   Program* program_ = nullptr;
   xcb_window_t character_ = 0, balloon_ = 0;
@@ -295,14 +288,15 @@ TEST_F(BalloonTest, OpensAboveTheCharacterCutToTheSmallBalloonAndClosesOnAPress)
   const Box c = GeometryOf(character_);
   EXPECT_EQ(c, (Box{400, 400, 32, 32}));
   EXPECT_EQ(GeometryOf(balloon_), (Box{c.x - 87, c.y - 122, 258, 159}));
-  ASSERT_GT(SmallBalloon().count(), 0) << "the small balloon picture does not decode";
-  EXPECT_EQ(ShapeOf(balloon_), SmallBalloon()) << "the two-row date remark is not on the small balloon";
+  ASSERT_GT(BalloonOutline(Balloon::Small).count(), 0) << "the small balloon picture does not decode";
+  EXPECT_EQ(ShapeOf(balloon_), BalloonOutline(Balloon::Small))
+      << "the two-row date remark is not on the small balloon";
   EXPECT_FALSE(d_->hasNetWmState(balloon_, "_NET_WM_STATE_ABOVE"));
 
   const std::filesystem::path shot = ScreenPath("balloon");
   ASSERT_TRUE(Screenshot(*x_, shot, Box{c.x - 87 - 12, c.y - 122 - 12, 258 + 24, 122 + 32 + 24}));
   if (const char* docs = std::getenv("QV_WRITE_DOCS"); docs && std::string(docs) == "1")
-    std::filesystem::copy_file(shot, SourceDir() / "docs/balloon.png",
+    std::filesystem::copy_file(shot, test::SourceRoot() / "docs/balloon.png",
                                std::filesystem::copy_options::overwrite_existing);
 
   PressOnFigure(balloon_, 1);
@@ -337,7 +331,7 @@ TEST_F(BalloonTest, StandsAboveATopmostCharacterAndKeepsItsOutline) {
   OpenBalloon("[INIDATA]\r\nSWP=on\r\nST=4\r\n");
   ASSERT_TRUE(d_->hasNetWmState(character_, "_NET_WM_STATE_ABOVE"));
   EXPECT_TRUE(WaitUntil([&] { return d_->stackedAbove(balloon_, character_); }, 2s));
-  EXPECT_TRUE(WaitUntil([&] { return ShapeOf(balloon_) == SmallBalloon(); }, 1s))
+  EXPECT_TRUE(WaitUntil([&] { return ShapeOf(balloon_) == BalloonOutline(Balloon::Small); }, 1s))
       << "the topmost balloon is not cut to its picture";
   PressOnFigure(balloon_, 3);
   EXPECT_TRUE(WaitUntil([&] { return BalloonGone(); }, 2s)) << "a right press leaves the balloon open";

@@ -10,6 +10,8 @@
 namespace qv::xtest {
 namespace {
 
+using test::PrintTo;
+
 // Qt's scale variables as high-density desktops set them.
 const std::vector<std::string> QtScaled{"QT_SCALE_FACTOR=2", "QT_SCREEN_SCALE_FACTORS=2",
                                         "QT_AUTO_SCREEN_SCALE_FACTOR=1", "QT_ENABLE_HIGHDPI_SCALING=1"};
@@ -23,8 +25,6 @@ struct DragCase {
   bool windowManager;
   int dpi;
 };
-
-void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
 
 class WalkingDragTest : public XFixture, public ::testing::WithParamInterface<DragCase> {};
 
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(X, WalkingDragTest,
                          ::testing::Values(DragCase{"WindowManager", true, 0}, DragCase{"NoWindowManager", false, 0},
                                            DragCase{"WindowManagerAt192Dpi", true, 192},
                                            DragCase{"NoWindowManagerAt192Dpi", false, 192}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 // --- the balloon's place
 
@@ -78,10 +78,8 @@ struct BalloonCase {
   std::vector<std::string> env;
   int pointerX, pointerY;  // where the character starts
   int charX, charY;        // where it speaks: the speaking tick may clamp it onto the screen
-  bool big;                // a six-row line from the speech file, else the two-row date remark
+  Balloon balloon;         // Big: a six-row line from the speech file; Small: the two-row date remark
 };
-
-void PrintTo(const BalloonCase& c, std::ostream* os) { *os << c.name; }
 
 class BalloonPlaceTest : public XFixture, public ::testing::WithParamInterface<BalloonCase> {};
 
@@ -93,41 +91,42 @@ TEST_P(BalloonPlaceTest, StandsAboveTheCharacterWhereverThatReachesPast) {
   folder_.write("qv_s01.txt", "a/b/c/d/e/f\r\n");
   xdo_->move(c.pointerX, c.pointerY);
   // Wander, then ActSpeak; the pick: the date remark (slot 1) or the file's line (slot 4).
-  Program& p = Start(c.big ? "0.9,0.0,0.99" : SpeakDate, "1", std::nullopt, c.env);
+  const bool big = c.balloon == Balloon::Big;
+  Program& p = Start(big ? "0.9,0.0,0.99" : SpeakDate, "1", std::nullopt, c.env);
   const xcb_window_t character = WaitWindow(p, "QUOVASK");
   ASSERT_NE(character, 0u);
   const xcb_window_t balloon = WaitWindow(p, "Form2", 5s);
   ASSERT_NE(balloon, 0u) << "no balloon";
 
   EXPECT_EQ(GeometryOf(character), (Box{c.charX, c.charY, 32, 32}));
-  const int rise = c.big ? 163 : 122;
+  const int rise = big ? 163 : 122;
   const Box want{c.charX - 87, c.charY - rise, 258, 159};
   // Held, not only reached: a window manager would pull it back after the map.
   EXPECT_TRUE(WaitUntil([&] { return GeometryOf(balloon) == want; }, 2s));
   EXPECT_TRUE(HoldsFor([&] { return GeometryOf(balloon) == want; }, 500ms))
       << "at " << GeometryOf(balloon).x << "," << GeometryOf(balloon).y << " " << GeometryOf(balloon).w << "x"
       << GeometryOf(balloon).h << ", wanted " << want.x << "," << want.y;
-  const auto outline = PictureOutline(SourceDir() / (c.big ? "assets/balloon_big.bmp" : "assets/balloon_small.bmp"), 258, 159);
-  ASSERT_TRUE(outline);
-  EXPECT_EQ(ShapeOf(balloon), *outline);
+  const Mask outline = BalloonOutline(c.balloon);
+  ASSERT_GT(outline.count(), 0) << "the balloon picture does not decode";
+  EXPECT_EQ(ShapeOf(balloon), outline);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     X, BalloonPlaceTest,
     ::testing::Values(
         // Started reaching below the screen: the speaking tick puts it back at the bottom edge.
-        BalloonCase{"ClampedAtTheBottom", true, 0, {}, 400, 1010, 400, 992, false},
-        BalloonCase{"ClampedAtTheBottomNoWindowManager", false, 0, {}, 400, 1010, 400, 992, false},
+        BalloonCase{"ClampedAtTheBottom", true, 0, {}, 400, 1010, 400, 992, Balloon::Small},
+        BalloonCase{"ClampedAtTheBottomNoWindowManager", false, 0, {}, 400, 1010, 400, 992, Balloon::Small},
         // At the right speaking limit the balloon reaches past the right edge.
-        BalloonCase{"PastTheRightEdge", true, 0, {}, 1120, 400, 1120, 400, false},
-        BalloonCase{"PastTheRightEdgeNoWindowManager", false, 0, {}, 1120, 400, 1120, 400, false},
+        BalloonCase{"PastTheRightEdge", true, 0, {}, 1120, 400, 1120, 400, Balloon::Small},
+        BalloonCase{"PastTheRightEdgeNoWindowManager", false, 0, {}, 1120, 400, 1120, 400, Balloon::Small},
         // At the top speaking limit the big balloon reaches past the top edge.
-        BalloonCase{"PastTheTopEdge", true, 0, {}, 400, 159, 400, 159, true},
-        BalloonCase{"PastTheTopEdgeNoWindowManager", false, 0, {}, 400, 159, 400, 159, true},
-        BalloonCase{"At192Dpi", true, 192, {}, 600, 500, 600, 500, false},
-        BalloonCase{"At192DpiPastTheTopEdge", true, 192, {}, 400, 159, 400, 159, true},
-        BalloonCase{"UnderQtScaleVariables", true, 0, QtScaled, 600, 500, 600, 500, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+        BalloonCase{"PastTheTopEdge", true, 0, {}, 400, 159, 400, 159, Balloon::Big},
+        BalloonCase{"PastTheTopEdgeNoWindowManager", false, 0, {}, 400, 159, 400, 159, Balloon::Big},
+        BalloonCase{"At192Dpi", true, 192, {}, 600, 500, 600, 500, Balloon::Small},
+        BalloonCase{"At192DpiPastTheTopEdge", true, 192, {}, 400, 159, 400, 159, Balloon::Big},
+        BalloonCase{"UnderQtScaleVariables", true, 0, QtScaled, 600, 500, 600, 500, Balloon::Small}),
+    test::RowName);
 
 // --- the character at any density
 
@@ -137,8 +136,6 @@ struct DensityCase {
   int dpi;
   std::vector<std::string> env;
 };
-
-void PrintTo(const DensityCase& c, std::ostream* os) { *os << c.name; }
 
 class DensityTest : public XFixture, public ::testing::WithParamInterface<DensityCase> {};
 
@@ -177,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(X, DensityTest,
                                            DensityCase{"At192DpiNoWindowManager", false, 192, {}},
                                            DensityCase{"UnderQtScaleVariables", true, 0, QtScaled},
                                            DensityCase{"UnderQtScaleVariablesAt192Dpi", false, 192, QtScaled}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 // --- the dialogs lay out in twips of the screen's density
 
@@ -186,11 +183,9 @@ struct DialogSizeCase {
   int dpi;
   std::vector<std::string> env;
   const char* key;  // the menu's access key
-  const char* title;
+  std::string title;
   int w, h;  // the client area
 };
-
-void PrintTo(const DialogSizeCase& c, std::ostream* os) { *os << c.name; }
 
 class DialogDensityTest : public XFixture, public ::testing::WithParamInterface<DialogSizeCase> {};
 
@@ -214,12 +209,12 @@ TEST_P(DialogDensityTest, ClientAreaFollowsTheTwipsOfTheScreen) {
 // The speech dialog is 4680 by 4575 twips; the version dialog 323 by 184 pixels at 15 twips.
 INSTANTIATE_TEST_SUITE_P(
     X, DialogDensityTest,
-    ::testing::Values(DialogSizeCase{"SpeechAt96Dpi", 0, {}, "i", "セリフ入力フォーム", 312, 305},
-                      DialogSizeCase{"SpeechAt192Dpi", 192, {}, "i", "セリフ入力フォーム", 624, 610},
-                      DialogSizeCase{"SpeechUnderQtScaleVariables", 0, QtScaled, "i", "セリフ入力フォーム", 312, 305},
-                      DialogSizeCase{"VersionAt192Dpi", 192, {}, "v", "バージョン情報", 646, 368},
-                      DialogSizeCase{"VersionUnderQtScaleVariables", 0, QtScaled, "v", "バージョン情報", 323, 184}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(DialogSizeCase{"SpeechAt96Dpi", 0, {}, "i", SpeechTitle, 312, 305},
+                      DialogSizeCase{"SpeechAt192Dpi", 192, {}, "i", SpeechTitle, 624, 610},
+                      DialogSizeCase{"SpeechUnderQtScaleVariables", 0, QtScaled, "i", SpeechTitle, 312, 305},
+                      DialogSizeCase{"VersionAt192Dpi", 192, {}, "v", VersionTitle, 646, 368},
+                      DialogSizeCase{"VersionUnderQtScaleVariables", 0, QtScaled, "v", VersionTitle, 323, 184}),
+    test::RowName);
 
 }  // namespace
 }  // namespace qv::xtest

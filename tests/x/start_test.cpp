@@ -13,6 +13,8 @@
 namespace qv::xtest {
 namespace {
 
+using test::PrintTo;
+
 bool Contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 
 // --- the window at start
@@ -37,9 +39,7 @@ TEST_F(StartTest, FigureAppearsAtThePointerCutToItsFrame) {
 
   // Pixel (0, 0) is cut away: a right press there reaches what lies beneath.
   ASSERT_FALSE(FrameOutline(32).value_or(Mask{}).at(0, 0));
-  xdo_->move(400, 300);
-  xdo_->down(3);
-  xdo_->up(3);
+  xdo_->click(400, 300, 3);
   EXPECT_TRUE(HoldsFor([&] { return p.menuLines().empty(); }, 1s)) << "the cut-away corner opened the menu";
   EXPECT_TRUE(OpenMenu(p, w)) << "a press on the figure opens no menu";
 }
@@ -60,8 +60,6 @@ struct TaskbarCase {
   const char* name;
   bool windowManager;
 };
-
-void PrintTo(const TaskbarCase& c, std::ostream* os) { *os << c.name; }
 
 class TaskbarTest : public XFixture, public ::testing::WithParamInterface<TaskbarCase> {
  protected:
@@ -118,7 +116,7 @@ TEST_P(TaskbarTest, CharacterAndBalloonSkipTaskbarAndPagerFromTheirFirstMap) {
 
 INSTANTIATE_TEST_SUITE_P(X, TaskbarTest,
                          ::testing::Values(TaskbarCase{"WindowManager", true}, TaskbarCase{"NoWindowManager", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 // --- the settings file
 
@@ -148,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"KeepsEveryOtherByte",
                                "; kept\r\n[OTHER]\r\nKT=7\r\n\r\n[INIDATA]\r\nSWP=of\r\nKT=41\r\nTC=123\r\nST=4\r\n",
                                "; kept\r\n[OTHER]\r\nKT=7\r\n\r\n[INIDATA]\r\nSWP=of\r\nKT=42\r\nTC={TC}\r\nST=4\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName);
 
 // --- one instance at a time
 
@@ -205,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(X, StartSwpTest,
                          ::testing::Values(SwpCase{"On", "on", true}, SwpCase{"LongerOn", "onward", true},
                                            SwpCase{"Of", "of", false}, SwpCase{"UpperCase", "ON", false},
                                            SwpCase{"Missing", std::nullopt, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 // --- no display
 
@@ -236,7 +234,7 @@ TEST_P(NoDisplayTest, EndsWithStatusOneAndOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(X, NoDisplayTest,
                          ::testing::Values(NoDisplayCase{"Unset", ""}, NoDisplayCase{"NobodyServes", ":64999"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 // --- wandering near the corner
 
@@ -277,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(X, WanderTest,
                              WanderCase{"Chase", "0.0,0.5,0.5,0.5,0.5", "7"},
                              // Wander: one pixel down and right per tick; then seed 11.
                              WanderCase{"Wander", "0.9,0.5,0.5,0.99,0.99", "11"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName);
 
 }  // namespace
 }  // namespace qv::xtest

@@ -18,13 +18,14 @@ void XFixture::StartX(bool withWindowManager, const ScreenOptions& screen) {
   x_ = std::make_unique<XServer>(work_.path(), screen);
   d_ = std::make_unique<XDisplay>(x_->display());
   d_->paintRoot(0x3a6ea5);
+  d_->addKeys(FullWidthTyped);
   if (withWindowManager) wm_ = std::make_unique<WindowManager>(*x_, work_.path());
   xdo_ = std::make_unique<Xdo>(*x_, *d_);
 }
 
 void XFixture::CopyStarterFiles() {
   for (const char* name : {"qv01.ini", "qv_s01.txt"})
-    folder_.write(name, ReadFile(SourceDir() / "assets/starter" / name));
+    folder_.write(name, ReadFile(test::SourceRoot() / "assets/starter" / name));
 }
 
 Program& XFixture::Start(const std::string& draws, const std::string& seed, std::optional<std::string> display,
@@ -63,12 +64,15 @@ Mask XFixture::ShapeOf(xcb_window_t w) {
   return m.value_or(Mask{});
 }
 
+void XFixture::Click(xcb_window_t w, Spot spot) {
+  const Box g = GeometryOf(w);
+  xdo_->click(g.x + spot.x, g.y + spot.y);
+}
+
 void XFixture::PressOnFigure(xcb_window_t w, int button) {
   const Box g = GeometryOf(w);
   const auto [px, py] = InnerPixel(ShapeOf(w));
-  xdo_->move(g.x + px, g.y + py);
-  xdo_->down(button);
-  xdo_->up(button);
+  xdo_->click(g.x + px, g.y + py, button);
 }
 
 bool XFixture::OpenMenu(Program& p, xcb_window_t w) {

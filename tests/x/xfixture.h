@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/source_root.h"
+#include "support/table_names.h"
 #include "x/xharness.h"
 
 namespace qv::xtest {
@@ -20,6 +22,24 @@ inline const std::string WalkDownRight = "0.9,0.5,0.99,0.99,0.99";
 inline const std::string SpeakDate = "0.9,0.0,0.0";
 
 inline const std::string MenuEntries = "[設定(&S)][セリフ入力(&I)][バージョン(&V)][-][終了(&X)]";
+inline const std::string SpeechTitle = "セリフ入力フォーム";
+inline const std::string VersionTitle = "バージョン情報";
+
+// What the tests type that a US keyboard has no key for.
+inline const std::u32string FullWidthTyped = U"ｃｄ／";
+
+// "／" in code page 932: the row separator of a speech line.
+inline const std::string RowSep = "\x81\x5e";
+
+// A point in a window's client area, in pixels.
+struct Spot {
+  int x, y;
+};
+// The centres of the dialogs' controls on a 96 dpi screen (the speech dialog's twips / 15).
+inline constexpr Spot StoreButton{88 + 65 / 2, 272 + 25 / 2};  // the speech dialog's Command1 "入　力"
+inline constexpr Spot TopBox{64 + 241 / 2, 104 + 18 / 2};      // its Text1(0)
+inline constexpr Spot SiteButton{152 + 145 / 2, 80 + 25 / 2};  // the version dialog's Command1
+inline constexpr Spot Logo{208 + 63 / 2, 120 + 16 / 2};        // its ImgHpLogo
 
 inline std::string ReplaceOnce(std::string text, const std::string& from, const std::string& to) {
   const auto at = text.find(from);
@@ -43,6 +63,8 @@ class XFixture : public ::testing::Test {
   Box GeometryOf(xcb_window_t w);
   Mask ShapeOf(xcb_window_t w);
 
+  // A left click at `spot` of the window's client area.
+  void Click(xcb_window_t w, Spot spot);
   // Presses and releases `button` on the figure's innermost pixel.
   void PressOnFigure(xcb_window_t w, int button);
   // A right press on the figure and the menu it opens; false when no menu came.

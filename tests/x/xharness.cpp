@@ -18,11 +18,28 @@
 #include <thread>
 
 #include "character/frameset.h"
+#include "common/platform/xreply.h"
 #include "common/region.h"
+#include "support/source_root.h"
 
 namespace qv::xtest {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+namespace {
+
+using platform::XReply;
+
+// Takes ownership of a reply; its type comes from the call.
+template <class Reply>
+XReply<Reply> Own(Reply* reply) {
+  return XReply<Reply>(reply);
+}
+
+// A round trip: once it is back, the server has handled every request before it.
+void Sync(xcb_connection_t* c) { Own(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
+
+}  // namespace
 
 bool WaitUntil(const std::function<bool()>& done, Millis timeout) {
   const auto deadline = Clock::now() + timeout;
@@ -173,7 +190,7 @@ XServer::XServer(const fs::path& logDir, const ScreenOptions& screen) {
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root,
                         XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(resources.size()),
                         resources.data());
-    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));  // a round trip: it is set
+    Sync(c);  // it is set once the server has handled it
     xcb_disconnect(c);
   }
 }
@@ -230,22 +247,6 @@ std::pair<int, int> InnerPixel(const Mask& m) {
   return at;
 }
 
-namespace {
-
-template <class T>
-struct Freed {
-  T* p;
-  ~Freed() { std::free(p); }
-  T* operator->() const { return p; }
-  explicit operator bool() const { return p != nullptr; }
-};
-template <class T>
-Freed<T> Own(T* p) {
-  return Freed<T>{p};
-}
-
-}  // namespace
-
 XDisplay::XDisplay(const std::string& display) {
   c_ = xcb_connect(display.c_str(), nullptr);
   if (xcb_connection_has_error(c_)) throw std::runtime_error("cannot connect to " + display);
@@ -267,8 +268,8 @@ std::vector<xcb_window_t> XDisplay::allWindows() {
     todo.pop_back();
     auto r = Own(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr));
     if (!r) continue;  // gone meanwhile
-    const xcb_window_t* kids = xcb_query_tree_children(r.p);
-    for (int i = 0; i < xcb_query_tree_children_length(r.p); ++i) {
+    const xcb_window_t* kids = xcb_query_tree_children(r.get());
+    for (int i = 0; i < xcb_query_tree_children_length(r.get()); ++i) {
       out.push_back(kids[i]);
       todo.push_back(kids[i]);
     }
@@ -281,8 +282,8 @@ namespace {
 std::string PropertyText(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop) {
   auto r = Own(xcb_get_property_reply(c, xcb_get_property(c, 0, w, prop, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr));
   if (!r || r->format != 8) return {};
-  return std::string(static_cast<const char*>(xcb_get_property_value(r.p)),
-                     static_cast<std::size_t>(xcb_get_property_value_length(r.p)));
+  return std::string(static_cast<const char*>(xcb_get_property_value(r.get())),
+                     static_cast<std::size_t>(xcb_get_property_value_length(r.get())));
 }
 
 }  // namespace
@@ -302,8 +303,8 @@ std::vector<xcb_atom_t> XDisplay::atoms(xcb_window_t w, const char* property) {
   auto r = Own(xcb_get_property_reply(
       c_, xcb_get_property(c_, 0, w, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr));
   if (!r || r->format != 32) return {};
-  const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(r.p));
-  return std::vector<xcb_atom_t>(v, v + xcb_get_property_value_length(r.p) / 4);
+  const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(r.get()));
+  return std::vector<xcb_atom_t>(v, v + xcb_get_property_value_length(r.get()) / 4);
 }
 
 bool XDisplay::hasNetWmState(xcb_window_t w, const char* state) {
@@ -335,8 +336,8 @@ std::optional<Mask> XDisplay::boundingShape(xcb_window_t w) {
   auto r = Own(xcb_shape_get_rectangles_reply(c_, xcb_shape_get_rectangles(c_, w, XCB_SHAPE_SK_BOUNDING), nullptr));
   if (!g || !r) return std::nullopt;
   Mask m{g->w, g->h, std::vector<std::uint8_t>(static_cast<std::size_t>(g->w * g->h), 0)};
-  const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(r.p);
-  for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(r.p); ++i)
+  const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(r.get());
+  for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(r.get()); ++i)
     for (int y = std::max(0, int{rects[i].y}); y < std::min(m.h, rects[i].y + rects[i].height); ++y)
       for (int x = std::max(0, int{rects[i].x}); x < std::min(m.w, rects[i].x + rects[i].width); ++x)
         m.on[static_cast<std::size_t>(y * m.w + x)] = 1;
@@ -368,8 +369,8 @@ bool XDisplay::stackedAbove(xcb_window_t upper, xcb_window_t lower) {
   lower = topLevelOf(lower);
   auto r = Own(xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr));
   if (!r) return false;
-  const xcb_window_t* kids = xcb_query_tree_children(r.p);  // bottom to top
-  const xcb_window_t* end = kids + xcb_query_tree_children_length(r.p);
+  const xcb_window_t* kids = xcb_query_tree_children(r.get());  // bottom to top
+  const xcb_window_t* end = kids + xcb_query_tree_children_length(r.get());
   const auto* u = std::find(kids, end, upper);
   const auto* l = std::find(kids, end, lower);
   return u != end && l != end && u > l;
@@ -384,13 +385,34 @@ void XDisplay::requestClose(xcb_window_t w) {
   ev.data.data32[0] = atom("WM_DELETE_WINDOW");
   ev.data.data32[1] = XCB_CURRENT_TIME;
   xcb_send_event(c_, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
-  auto r = Own(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));  // a round trip
+  Sync(c_);
 }
 
 void XDisplay::paintRoot(std::uint32_t rgb) {
   xcb_change_window_attributes(c_, root_, XCB_CW_BACK_PIXEL, &rgb);  // a 24-bit TrueColor screen
   xcb_clear_area(c_, 0, root_, 0, 0, 0, 0);
-  auto r = Own(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));  // a round trip
+  Sync(c_);
+}
+
+void XDisplay::addKeys(const std::u32string& characters) {
+  const xcb_setup_t* setup = xcb_get_setup(c_);
+  const int first = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
+  auto map = Own(xcb_get_keyboard_mapping_reply(
+      c_, xcb_get_keyboard_mapping(c_, static_cast<xcb_keycode_t>(first), static_cast<std::uint8_t>(count)), nullptr));
+  if (!map) throw std::runtime_error("cannot read the keyboard mapping");
+  const int perKey = map->keysyms_per_keycode;
+  const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(map.get());
+  std::size_t next = 0;
+  for (int k = 0; k < count && next < characters.size(); ++k) {
+    const xcb_keysym_t* own = keysyms + k * perKey;
+    if (std::any_of(own, own + perKey, [](xcb_keysym_t s) { return s != XCB_NO_SYMBOL; })) continue;
+    std::vector<xcb_keysym_t> meaning(static_cast<std::size_t>(perKey), XCB_NO_SYMBOL);
+    meaning[0] = 0x1000000 + characters[next++];  // the keysym of a Unicode character
+    xcb_change_keyboard_mapping(c_, 1, static_cast<xcb_keycode_t>(first + k), static_cast<std::uint8_t>(perKey),
+                                meaning.data());
+  }
+  if (next < characters.size()) throw std::runtime_error("no free keycode for every character");
+  Sync(c_);
 }
 
 std::vector<xcb_window_t> XDisplay::findViewable(const std::string& wanted, std::optional<pid_t> owner) {
@@ -425,10 +447,8 @@ FirstMaps::FirstMaps(const std::string& display, std::vector<std::string> proper
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
   const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   // Checked, so that the watch is in place once the constructor returns.
-  if (auto* e = xcb_request_check(c_, xcb_change_window_attributes_checked(c_, root, XCB_CW_EVENT_MASK, &mask))) {
-    std::free(e);
+  if (Own(xcb_request_check(c_, xcb_change_window_attributes_checked(c_, root, XCB_CW_EVENT_MASK, &mask))))
     throw std::runtime_error("cannot watch the root of " + display);
-  }
   thread_ = std::thread([this] { watch(); });
 }
 
@@ -441,9 +461,9 @@ FirstMaps::~FirstMaps() {
 void FirstMaps::watch() {
   pollfd p{xcb_get_file_descriptor(c_), POLLIN, 0};
   while (!stop_ && !xcb_connection_has_error(c_)) {
-    for (xcb_generic_event_t* ev; (ev = xcb_poll_for_event(c_)) != nullptr; std::free(ev)) {
+    while (const auto ev = Own(xcb_poll_for_event(c_))) {
       if ((ev->response_type & 0x7f) != XCB_MAP_NOTIFY) continue;
-      const xcb_window_t w = reinterpret_cast<xcb_map_notify_event_t*>(ev)->window;
+      const xcb_window_t w = reinterpret_cast<const xcb_map_notify_event_t*>(ev.get())->window;
       {
         std::lock_guard lock(mutex_);
         if (seen_.count(w)) continue;
@@ -453,8 +473,8 @@ void FirstMaps::watch() {
         auto r = Own(xcb_get_property_reply(
             c_, xcb_get_property(c_, 0, w, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr));
         if (r && r->format == 32) {
-          const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(r.p));
-          values[name].assign(v, v + xcb_get_property_value_length(r.p) / 4);
+          const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(r.get()));
+          values[name].assign(v, v + xcb_get_property_value_length(r.get()) / 4);
         } else {
           values[name];
         }
@@ -489,6 +509,11 @@ void Xdo::move(int x, int y) {
 }
 void Xdo::down(int button) { run({"mousedown", std::to_string(button)}); }
 void Xdo::up(int button) { run({"mouseup", std::to_string(button)}); }
+void Xdo::click(int x, int y, int button) {
+  move(x, y);
+  down(button);
+  up(button);
+}
 void Xdo::key(const std::string& name) { run({"key", name}); }
 void Xdo::type(const std::string& text) { run({"type", "--", text}); }
 
@@ -535,11 +560,6 @@ std::optional<Image24> Screenshot(const XServer& x, const fs::path& png, std::op
 
 // ---------------------------------------------------------------------------------------
 
-fs::path SourceDir() {
-  const char* d = std::getenv("QV_SOURCE_DIR");
-  return d ? fs::path(d) : fs::path(QV_DEFAULT_SOURCE_DIR);
-}
-
 fs::path BinaryDir() {
   const char* d = std::getenv("QV_BINARY_DIR");
   return d ? fs::path(d) : fs::path(QV_DEFAULT_BINARY_DIR);
@@ -559,7 +579,7 @@ std::optional<Mask> PictureOutline(const fs::path& bmp, int w, int h) {
 std::optional<Mask> FrameOutline(int slot) {
   char name[32];
   std::snprintf(name, sizeof name, "frame%02d.bmp", PictureSourceOf(slot));
-  return PictureOutline(SourceDir() / "assets/frames" / name, FrameSize, FrameSize);
+  return PictureOutline(test::SourceRoot() / "assets/frames" / name, FrameSize, FrameSize);
 }
 
 std::vector<int> FramesWithOutline(const Mask& shape) {
@@ -567,6 +587,11 @@ std::vector<int> FramesWithOutline(const Mask& shape) {
   for (int slot = 0; slot < FrameCount; ++slot)
     if (const auto m = FrameOutline(slot); m && *m == shape) out.push_back(slot);
   return out;
+}
+
+Mask BalloonOutline(Balloon balloon) {
+  const char* picture = balloon == Balloon::Big ? "assets/balloon_big.bmp" : "assets/balloon_small.bmp";
+  return PictureOutline(test::SourceRoot() / picture, 258, 159).value_or(Mask{});
 }
 
 // ---------------------------------------------------------------------------------------

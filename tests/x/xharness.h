@@ -147,6 +147,11 @@ class XDisplay {
   // Whether `upper` (its frame) stands above `lower` (its frame) in the server's stacking.
   bool stackedAbove(xcb_window_t upper, xcb_window_t lower);
   void paintRoot(std::uint32_t rgb);  // a plain desktop for the screenshots
+  // Keys of their own for characters the keyboard lacks, on keycodes that have none. Else
+  // xdotool gives each such character a key just for its keystroke, and the program, which
+  // asks the server for the new key's meaning only when told of the change, may ask after
+  // xdotool has taken it back: the character is lost.
+  void addKeys(const std::u32string& characters);
 
   // Viewable windows with this name (and this owner, when given).
   std::vector<xcb_window_t> findViewable(const std::string& name, std::optional<pid_t> owner = {});
@@ -193,6 +198,7 @@ class Xdo {
   void move(int x, int y);  // also waits until X reports the pointer there
   void down(int button);
   void up(int button);
+  void click(int x, int y, int button = 1);  // move, press and release
   void key(const std::string& name);
   void type(const std::string& text);  // as typed on the keyboard, into the focused window
 
@@ -209,7 +215,7 @@ std::optional<Image24> Screenshot(const XServer& x, const std::filesystem::path&
 // ---------------------------------------------------------------------------------------
 // The pictures the outlines must match
 
-std::filesystem::path SourceDir();
+// The build tree, which holds the test build.
 std::filesystem::path BinaryDir();
 
 // The figure of a picture file; nullopt when it cannot be decoded.
@@ -218,6 +224,11 @@ std::optional<Mask> PictureOutline(const std::filesystem::path& bmp, int w, int 
 std::optional<Mask> FrameOutline(int slot);
 // The slots whose outline equals `shape`.
 std::vector<int> FramesWithOutline(const Mask& shape);
+
+enum class Balloon { Small, Big };
+// The outline the balloon window takes with that picture; an empty mask, which no window's
+// shape equals, when the picture cannot be decoded.
+Mask BalloonOutline(Balloon balloon);
 
 // ---------------------------------------------------------------------------------------
 // The program
