@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "balloon/layout.h"
 #include "common/random.h"
 
 class QLabel;
@@ -47,7 +48,7 @@ class Form2 : public QDialog {
   RandomSource& rng_;
   std::array<QImage, 2> Picture1;   // the two balloons: 0 the big one, 1 the small one
   QImage picture_;                  // the one this balloon shows
-  std::array<QLabel*, 7> Label1{};  // the rows of the speech, top to bottom
+  std::array<QLabel*, MaxRows> Label1{};  // the rows of the speech, top to bottom
   QTimer tmrClose;                  // the countdown, one step a second
   std::int16_t CloseCount = 0;      // its steps left before the balloon closes
 };

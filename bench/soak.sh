@@ -27,29 +27,11 @@ done
 out=${out:-$build/soak_results.txt}
 
 bash "$src/scripts/deps.sh"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$build" -j"$(nproc)" --target quovask-test >/dev/null
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/qvsoak.XXXXXX")
-pids=()
-cleanup() {
-  local i
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-DISPLAY=:$(tr -d '\n' <"$work/display")
-export DISPLAY
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+source "$src/scripts/env.sh"
+source "$src/scripts/xsession.sh"
+xsession_build "$build" Release quovask-test
+xsession_init qvsoak
+xsession_up 1920x1080 openbox
 # In the middle of the screen every roll may speak, and the character never walks away.
 xdotool mousemove 960 540
 

@@ -3,7 +3,7 @@
 # and the events and replies it receives per tick (xtrace between the test build and a
 # private Xvfb), walking and standing, under openbox and without a window manager; then the
 # instructions per tick of the whole process, all threads (callgrind, instrumented only
-# after the start).
+# once its window shows).
 #
 #   bench/tick_traffic.sh [--build DIR] [--seconds N] [--out FILE]
 #
@@ -29,46 +29,16 @@ done
 out=${out:-$build/tick_traffic.txt}
 
 bash "$src/scripts/deps.sh" xtrace valgrind
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$build" -j"$(nproc)" --target quovask-test >/dev/null
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/qvtraffic.XXXXXX")
-started=()
-cleanup() {
-  local i
-  for ((i = ${#started[@]} - 1; i >= 0; i--)); do kill -KILL "${started[i]}" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$src/scripts/env.sh"
+source "$src/scripts/xsession.sh"
+xsession_build "$build" Release quovask-test
+xsession_init qvtraffic
 
 # Scripted draws of the test build: Wander, then a 46-tick walk of a pixel down and right
 # a tick (18.4 s; each tick moves, changes the frame and the outline); or ActAnim4, 34 ticks
 # standing with a new frame every second tick, then the same seed's own rolls.
 declare -A draws=([walking]="0.9,0.5,0.99,0.99,0.99" [standing]="0.9,0.1")
 
-display_up() {  # display_up WM: a fresh Xvfb (and openbox), DISPLAY set
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  started+=($!)
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-  DISPLAY=:$(tr -d '\n' <"$work/display")
-  export DISPLAY
-  if [ "$1" = openbox ]; then
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    started+=($!)
-    for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
-  fi
-  xdotool mousemove 300 200
-}
-display_down() {
-  local i
-  for ((i = ${#started[@]} - 1; i >= 0; i--)); do kill -TERM "${started[i]}" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  started=()
-  rm -f "$work/display"
-}
 folder() {  # folder: a fresh program folder in $dir
   dir=$(mktemp -d "$work/run.XXXXXX")
   cp "$build/quovask-test" "$src/assets/starter/qv_s01.txt" "$src/assets/starter/qv01.ini" "$dir/"
@@ -78,12 +48,13 @@ folder() {  # folder: a fresh program folder in $dir
 : >"$work/traffic"
 for wm in openbox none; do
   for scene in walking standing; do
-    display_up "$wm"
+    xsession_up 1920x1080 "$wm"
+    xdotool mousemove 300 200
     folder
     fake=:$((${DISPLAY#:} + 50))
     (cd "$dir" && exec env XDG_RUNTIME_DIR="$dir/xdg" QV_TEST_DRAWS="${draws[$scene]}" QV_TEST_SEED=1 \
       xtrace -n -d "$DISPLAY" -D "$fake" -o "$dir/trace" ./quovask-test) >/dev/null 2>&1 &
-    started+=($!)
+    pids+=($!)
     sleep 3
     from=$(wc -l <"$dir/trace")
     sleep "$secs"
@@ -101,19 +72,22 @@ for wm in openbox none; do
           for (k in kind) printf " %s:%.2f", k, kind[k] / ticks
           printf "\n"
         }' >>"$work/traffic"
-    display_down
+    xsession_down
   done
 done
 
-# Instructions: the walking scene under openbox, counted from 5 s after the start on.
-display_up openbox
+# Instructions: the walking scene under openbox, counted once the program runs.
+xsession_up 1920x1080 openbox
+xdotool mousemove 300 200
 folder
 (cd "$dir" && exec env XDG_RUNTIME_DIR="$dir/xdg" QV_TEST_DRAWS="${draws[walking]}" QV_TEST_SEED=1 \
   valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$dir/callgrind.out" ./quovask-test) \
   >"$dir/valgrind.log" 2>&1 &
 vg=$!
-started+=("$vg")
-sleep 5
+pids+=("$vg")
+# Counted from a little after its window shows: valgrind starts it many times slower.
+for _ in $(seq 600); do xdotool search --onlyvisible --name '^QUOVASK$' >/dev/null 2>&1 && break; sleep 0.1; done
+sleep 2
 callgrind_control -i on "$vg" >/dev/null
 sleep "$secs"
 callgrind_control -d "$vg" >/dev/null
@@ -127,12 +101,13 @@ ticks=$(awk '/^cfn=/ {cfn = $0; if ($0 ~ /Form1::Timer1_Timer/ && match($0, /^cf
              END {print n + 0}' "$dump")
 total=$(awk '/^summary:|^totals:/ {print $2; exit}' "$dump")
 tick_ir=$(callgrind_annotate --inclusive=yes "$dump" 2>/dev/null | awk '/Form1::Timer1_Timer/ && !n {gsub(/,/, "", $1); n = $1} END {print n + 0}' || true)
-display_down
+xsession_down
 
 {
   echo "quovask-test: X traffic and instructions per 400 ms tick"
   echo "run: $(date -u '+%Y-%m-%d %H:%M UTC')  source $(git -C "$src" rev-parse --short HEAD 2>/dev/null || echo '?')  build $build"
-  echo "method: xtrace between the program and Xvfb 1920x1080, ${secs} s after a 3 s start; callgrind from 5 s on"
+  echo "method: xtrace between the program and Xvfb 1920x1080, ${secs} s after a 3 s start; callgrind for ${secs} s"
+  echo "        from 2 s after its window shows"
   echo
   printf '%-8s %-9s %8s %8s %8s  %s\n' wm scene requests events replies "requests by kind"
   awk '{printf "%-8s %-9s %8s %8s %8s  ", $1, $2, $3, $4, $5; for (i = 6; i <= NF; i++) printf "%s ", $i; printf "\n"}' "$work/traffic"

@@ -9,31 +9,11 @@ build=$(realpath -m "${1:-$src/build-test}")
 docs=$src/docs
 
 bash "$src/scripts/deps.sh" x11-xserver-utils
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
-cmake --build "$build" -j"$(nproc)" --target quovask-test >/dev/null
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/qvdocs.XXXXXX")
-pids=()
-cleanup() {
-  local i
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-DISPLAY=:$(tr -d '\n' <"$work/display")
-export DISPLAY
-mkdir -p "$work/config/openbox"
-printf '<?xml version="1.0"?>\n<openbox_config xmlns="http://openbox.org/3.4/rc"/>\n' >"$work/config/openbox/rc.xml"
-XDG_CONFIG_HOME=$work/config openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+source "$src/scripts/env.sh"
+source "$src/scripts/xsession.sh"
+xsession_build "$build" RelWithDebInfo quovask-test
+xsession_init qvdocs
+xsession_up 1024x768 openbox
 xsetroot -solid '#3a6ea5'  # a plain desktop behind the windows
 xdotool mousemove 1 1
 

@@ -71,7 +71,7 @@ TEST_P(AcceptanceTest, SessionFromStartToQuit) {
   // 1. The character at the pointer, cut to a frame, without a taskbar entry.
   const xcb_window_t w = WaitWindow(p, "QUOVASK");
   ASSERT_NE(w, 0u) << "no character window";
-  EXPECT_EQ(GeometryOf(w), (Box{500, 400, 32, 32}));
+  EXPECT_EQ(GeometryOf(w), (Box{500, 400, FrameSize, FrameSize}));
   EXPECT_FALSE(FramesWithOutline(ShapeOf(w)).empty()) << "the outline is no frame's";
   if (wm) {
     EXPECT_TRUE(WaitUntil([&] { return d_->hasNetWmState(w, "_NET_WM_STATE_SKIP_TASKBAR"); }))
@@ -86,7 +86,7 @@ TEST_P(AcceptanceTest, SessionFromStartToQuit) {
   // 2. The date remark on the small balloon above it; a press closes it at once.
   xcb_window_t balloon = WaitWindow(p, "Form2", 5s);
   ASSERT_NE(balloon, 0u) << "no first balloon";
-  EXPECT_EQ(GeometryOf(balloon), (Box{500 - 87, 400 - 122, 258, 159}));
+  EXPECT_EQ(GeometryOf(balloon), (Box{500 - 87, 400 - 122, BalloonWidth, BalloonHeight}));
   EXPECT_EQ(ShapeOf(balloon), BalloonOutline(Balloon::Small));
   PressOnFigure(balloon, 1);
   ASSERT_TRUE(WaitUntil([&] { return Gone("Form2"); }, 2s)) << "a press leaves the balloon open";
@@ -96,7 +96,7 @@ TEST_P(AcceptanceTest, SessionFromStartToQuit) {
   const Box before = GeometryOf(w);
   const auto [px, py] = InnerPixel(ShapeOf(w));
   const int sx = before.x + px, sy = before.y + py;
-  const Box dragged{before.x - 150, before.y - 80, 32, 32};
+  const Box dragged{before.x - 150, before.y - 80, FrameSize, FrameSize};
   xdo_->move(sx, sy);
   xdo_->down(1);
   for (int i = 1; i <= 4; ++i) xdo_->move(sx - 150 * i / 4, sy - 80 * i / 4);
@@ -152,13 +152,13 @@ TEST_P(AcceptanceTest, SessionFromStartToQuit) {
   balloon = WaitWindow(p, "Form2", 20s);
   ASSERT_NE(balloon, 0u) << "no balloon after the standing";
   Mark("second balloon shown");
-  EXPECT_EQ(GeometryOf(balloon), (Box{dragged.x - 87, dragged.y - 163, 258, 159}));
+  EXPECT_EQ(GeometryOf(balloon), (Box{dragged.x - 87, dragged.y - 163, BalloonWidth, BalloonHeight}));
   const Mask big = BalloonOutline(Balloon::Big);
   EXPECT_EQ(ShapeOf(balloon), big) << "not the big balloon: the stored line was not picked";
   // The desktop shows through until the balloon has painted itself.
   const auto inner = InnerPixel(big);
   const int bx = inner.first, by = inner.second;  // plain names: a lambda may capture them
-  const Box shot{dragged.x - 87 - 12, dragged.y - 163 - 12, 258 + 24, 163 + 32 + 24};
+  const Box shot{dragged.x - 87 - 12, dragged.y - 163 - 12, BalloonWidth + 24, 163 + FrameSize + 24};
   EXPECT_TRUE(WaitUntil(
       [&] {
         const auto img = Screenshot(*x_, ScreenPath(std::string("acceptance-") + GetParam().name), shot);

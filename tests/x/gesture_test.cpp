@@ -286,15 +286,15 @@ class BalloonTest : public XFixture {
 TEST_F(BalloonTest, OpensAboveTheCharacterCutToTheSmallBalloonAndClosesOnAPress) {
   OpenBalloon();
   const Box c = GeometryOf(character_);
-  EXPECT_EQ(c, (Box{400, 400, 32, 32}));
-  EXPECT_EQ(GeometryOf(balloon_), (Box{c.x - 87, c.y - 122, 258, 159}));
+  EXPECT_EQ(c, (Box{400, 400, FrameSize, FrameSize}));
+  EXPECT_EQ(GeometryOf(balloon_), (Box{c.x - 87, c.y - 122, BalloonWidth, BalloonHeight}));
   ASSERT_GT(BalloonOutline(Balloon::Small).count(), 0) << "the small balloon picture does not decode";
   EXPECT_EQ(ShapeOf(balloon_), BalloonOutline(Balloon::Small))
       << "the two-row date remark is not on the small balloon";
   EXPECT_FALSE(d_->hasNetWmState(balloon_, "_NET_WM_STATE_ABOVE"));
 
   const std::filesystem::path shot = ScreenPath("balloon");
-  ASSERT_TRUE(Screenshot(*x_, shot, Box{c.x - 87 - 12, c.y - 122 - 12, 258 + 24, 122 + 32 + 24}));
+  ASSERT_TRUE(Screenshot(*x_, shot, Box{c.x - 87 - 12, c.y - 122 - 12, BalloonWidth + 24, 122 + FrameSize + 24}));
   if (const char* docs = std::getenv("QV_WRITE_DOCS"); docs && std::string(docs) == "1")
     std::filesystem::copy_file(shot, test::SourceRoot() / "docs/balloon.png",
                                std::filesystem::copy_options::overwrite_existing);

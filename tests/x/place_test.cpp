@@ -98,9 +98,9 @@ TEST_P(BalloonPlaceTest, StandsAboveTheCharacterWhereverThatReachesPast) {
   const xcb_window_t balloon = WaitWindow(p, "Form2", 5s);
   ASSERT_NE(balloon, 0u) << "no balloon";
 
-  EXPECT_EQ(GeometryOf(character), (Box{c.charX, c.charY, 32, 32}));
+  EXPECT_EQ(GeometryOf(character), (Box{c.charX, c.charY, FrameSize, FrameSize}));
   const int rise = big ? 163 : 122;
-  const Box want{c.charX - 87, c.charY - rise, 258, 159};
+  const Box want{c.charX - 87, c.charY - rise, BalloonWidth, BalloonHeight};
   // Held, not only reached: a window manager would pull it back after the map.
   EXPECT_TRUE(WaitUntil([&] { return GeometryOf(balloon) == want; }, 2s));
   EXPECT_TRUE(HoldsFor([&] { return GeometryOf(balloon) == want; }, 500ms))
@@ -149,7 +149,7 @@ TEST_P(DensityTest, TheCharacterIsA32PixelFigureAtThePointerAndWalks) {
   Program& p = Start("0.9,0.5,0.99,0.0,0.0", "1", std::nullopt, c.env);
   const xcb_window_t w = WaitWindow(p, "QUOVASK");
   ASSERT_NE(w, 0u);
-  EXPECT_EQ(GeometryOf(w), (Box{300, 200, 32, 32}));
+  EXPECT_EQ(GeometryOf(w), (Box{300, 200, FrameSize, FrameSize}));
   EXPECT_FALSE(FramesWithOutline(ShapeOf(w)).empty()) << "the outline is no frame's";
   // Every place it takes, sampled well within a tick, is one pixel on from the last.
   Box last = GeometryOf(w);
@@ -160,7 +160,7 @@ TEST_P(DensityTest, TheCharacterIsA32PixelFigureAtThePointerAndWalks) {
         if (g.x == last.x && g.y == last.y) return false;
         EXPECT_EQ(g.x - last.x, -1) << "a step from " << last.x << "," << last.y;
         EXPECT_EQ(g.y - last.y, -1) << "a step from " << last.x << "," << last.y;
-        EXPECT_EQ(g.w, 32);
+        EXPECT_EQ(g.w, FrameSize);
         last = g;
         return ++steps == 4;
       },

@@ -29,16 +29,16 @@ TEST_F(StartTest, FigureAppearsAtThePointerCutToItsFrame) {
   const xcb_window_t w = WaitWindow(p, "QUOVASK");
   ASSERT_NE(w, 0u) << "no character window";
 
-  EXPECT_EQ(GeometryOf(w), (Box{400, 300, 32, 32}));
+  EXPECT_EQ(GeometryOf(w), (Box{400, 300, FrameSize, FrameSize}));
   // Frame 32 until the first tick, which starts ActAnim4 on slot 43.
   const std::vector<int> first = FramesWithOutline(ShapeOf(w));
-  EXPECT_TRUE(Contains(first, 32) || Contains(first, 43)) << "first outline matches " << first.size() << " frames";
+  EXPECT_TRUE(Contains(first, StandingFrame) || Contains(first, 43)) << "first outline matches " << first.size() << " frames";
   EXPECT_TRUE(HoldsFor([&] { return !FramesWithOutline(ShapeOf(w)).empty(); }, 1s)) << "an outline that is no frame's";
   EXPECT_TRUE(WaitUntil([&] { return d_->hasNetWmState(w, "_NET_WM_STATE_SKIP_TASKBAR"); }))
       << "the window has a taskbar entry";
 
   // Pixel (0, 0) is cut away: a right press there reaches what lies beneath.
-  ASSERT_FALSE(FrameOutline(32).value_or(Mask{}).at(0, 0));
+  ASSERT_FALSE(FrameOutline(StandingFrame).value_or(Mask{}).at(0, 0));
   xdo_->click(400, 300, 3);
   EXPECT_TRUE(HoldsFor([&] { return p.menuLines().empty(); }, 1s)) << "the cut-away corner opened the menu";
   EXPECT_TRUE(OpenMenu(p, w)) << "a press on the figure opens no menu";
@@ -50,7 +50,7 @@ TEST_F(StartTest, WithoutWindowManagerTheFigureStillStandsAtThePointer) {
   Program& p = Start(StandStill);
   const xcb_window_t w = WaitWindow(p, "QUOVASK");
   ASSERT_NE(w, 0u);
-  EXPECT_EQ(GeometryOf(w), (Box{600, 500, 32, 32}));
+  EXPECT_EQ(GeometryOf(w), (Box{600, 500, FrameSize, FrameSize}));
   EXPECT_FALSE(FramesWithOutline(ShapeOf(w)).empty());
 }
 
@@ -255,7 +255,7 @@ TEST_P(WanderTest, MovesAndNeverLeavesTheScreen) {
   const xcb_window_t w = WaitWindow(p, "QUOVASK");
   ASSERT_NE(w, 0u);
   const Box start = GeometryOf(w);
-  EXPECT_EQ(start, (Box{985, 730, 32, 32}));
+  EXPECT_EQ(start, (Box{985, 730, FrameSize, FrameSize}));
 
   bool moved = false;
   EXPECT_TRUE(HoldsFor(

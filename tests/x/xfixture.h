@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "balloon/layout.h"
+#include "character/frameset.h"
 #include "support/source_root.h"
-#include "support/table_names.h"
+#include "support/named_rows.h"
 #include "x/xharness.h"
 
 namespace qv::xtest {

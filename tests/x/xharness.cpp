@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "balloon/layout.h"
 #include "character/frameset.h"
 #include "common/platform/xreply.h"
 #include "common/region.h"
@@ -591,7 +592,7 @@ std::vector<int> FramesWithOutline(const Mask& shape) {
 
 Mask BalloonOutline(Balloon balloon) {
   const char* picture = balloon == Balloon::Big ? "assets/balloon_big.bmp" : "assets/balloon_small.bmp";
-  return PictureOutline(test::SourceRoot() / picture, 258, 159).value_or(Mask{});
+  return PictureOutline(test::SourceRoot() / picture, BalloonWidth, BalloonHeight).value_or(Mask{});
 }
 
 // ---------------------------------------------------------------------------------------
