@@ -54,7 +54,7 @@ balloons=0
 seen=no
 : >"$work/samples"
 start=$SECONDS
-for ((m = 0; m <= minutes; m++)); do
+for ((m = 1; m <= minutes; m++)); do
   # Count the balloons by their windows while waiting for the next sample.
   while ((SECONDS - start < m * 60)); do
     if xdotool search --onlyvisible --name '^Form2$' >/dev/null 2>&1; then
@@ -74,7 +74,7 @@ done
   echo "run: $(date -u '+%Y-%m-%d %H:%M UTC')  source $(git -C "$src" rev-parse --short HEAD 2>/dev/null || echo '?')  build $build"
   sed 's/^/  /' "$work/samples"
   # From the first minute that has seen a balloon: what the text took once is not growth.
-  awk 'NR == 1 {next} $2 > 0 && !f {f = 1; r0 = $3; a0 = $4} {r = $3; a = $4; if ($3 > rmax) rmax = $3}
+  awk '$2 > 0 && !f {f = 1; r0 = $3; a0 = $4} {r = $3; a = $4; if ($3 > rmax) rmax = $3}
        END {printf "growth after the first balloon: VmRSS %+d kB, RssAnon %+d kB; largest VmRSS %.1f MiB\n", r - r0, a - a0, rmax / 1024}' "$work/samples"
 } | tee "$out"
 echo "written to $out"
