@@ -69,6 +69,54 @@ INSTANTIATE_TEST_SUITE_P(X, WalkingDragTest,
                                            DragCase{"NoWindowManagerAt192Dpi", false, 192}),
                          test::RowName);
 
+// --- what the screen shows of the walking character
+
+struct ScreenCase {
+  const char* name;
+  bool windowManager;
+};
+
+class FrameOnScreenTest : public XFixture, public ::testing::WithParamInterface<ScreenCase> {};
+
+// The X server paints the frames from pixmaps of its own: the screen must show, inside the
+// outline of each tick, exactly the pixels of that tick's frame.
+TEST_P(FrameOnScreenTest, EachTickShowsItsFramePixelForPixel) {
+  StartX(GetParam().windowManager);
+  CopyStarterFiles();
+  xdo_->move(300, 200);
+  Program& p = Start(WalkDownRight);
+  const xcb_window_t w = WaitWindow(p, "QUOVASK");
+  ASSERT_NE(w, 0u);
+  std::vector<int> drawn;  // the frames seen drawn, in turn
+  std::string last;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const Box g = GeometryOf(w);
+        const Mask shape = ShapeOf(w);
+        const auto shot = Screenshot(*x_, ScreenPath(std::string("frame-") + GetParam().name), g);
+        // A tick between the reads leaves nothing to compare.
+        if (!shot || GeometryOf(w) != g || ShapeOf(w) != shape) return false;
+        for (int slot : FramesWithOutline(shape)) {
+          const auto picture = FramePicture(slot);
+          long wrong = 0;
+          for (int y = 0; y < FrameSize; ++y)
+            for (int x = 0; x < FrameSize; ++x) wrong += shape.at(x, y) && shot->at(x, y) != picture->at(x, y);
+          if (wrong == 0) {
+            if (drawn.empty() || drawn.back() != slot) drawn.push_back(slot);
+            return drawn.size() >= 4;
+          }
+          last = "slot " + std::to_string(slot) + ": " + std::to_string(wrong) + " pixels differ";
+        }
+        return false;
+      },
+      10s))
+      << drawn.size() << " frames drawn right; last mismatch " << last;
+}
+
+INSTANTIATE_TEST_SUITE_P(X, FrameOnScreenTest,
+                         ::testing::Values(ScreenCase{"WindowManager", true}, ScreenCase{"NoWindowManager", false}),
+                         test::RowName);
+
 // --- the balloon's place
 
 struct BalloonCase {

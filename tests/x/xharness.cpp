@@ -577,11 +577,17 @@ std::optional<Mask> PictureOutline(const fs::path& bmp, int w, int h) {
   return m;
 }
 
-std::optional<Mask> FrameOutline(int slot) {
+namespace {
+fs::path FrameFile(int slot) {
   char name[32];
   std::snprintf(name, sizeof name, "frame%02d.bmp", PictureSourceOf(slot));
-  return PictureOutline(test::SourceRoot() / "assets/frames" / name, FrameSize, FrameSize);
+  return test::SourceRoot() / "assets/frames" / name;
 }
+}  // namespace
+
+std::optional<Mask> FrameOutline(int slot) { return PictureOutline(FrameFile(slot), FrameSize, FrameSize); }
+
+std::optional<Image24> FramePicture(int slot) { return DecodeBmp24(ReadFile(FrameFile(slot))); }
 
 std::vector<int> FramesWithOutline(const Mask& shape) {
   std::vector<int> out;

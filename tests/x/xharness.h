@@ -222,6 +222,8 @@ std::filesystem::path BinaryDir();
 std::optional<Mask> PictureOutline(const std::filesystem::path& bmp, int w, int h);
 // Frame slot 0 to 67 after the start-up fills.
 std::optional<Mask> FrameOutline(int slot);
+// Frame slot 0 to 67's picture after the start-up fills.
+std::optional<Image24> FramePicture(int slot);
 // The slots whose outline equals `shape`.
 std::vector<int> FramesWithOutline(const Mask& shape);
 
