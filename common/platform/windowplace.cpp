@@ -5,6 +5,8 @@
 
 #include "common/platform/x11.h"
 
+#include <algorithm>
+
 namespace qv::platform {
 
 WindowPlace::WindowPlace(QWidget* window) : window_(window), pos_(window->pos()) {
@@ -90,11 +92,8 @@ bool WindowPlace::nativeEventFilter(const QByteArray& eventType, void* message, 
     }
     case XCB_REPARENT_NOTIFY: {
       const auto* e = reinterpret_cast<const xcb_reparent_notify_event_t*>(ev);
-      for (const Link& link : chain_)
-        if (link.window == e->window) {
-          rebuildChain();
-          break;
-        }
+      if (std::any_of(chain_.begin(), chain_.end(), [e](const Link& link) { return link.window == e->window; }))
+        rebuildChain();
       break;
     }
     default:
