@@ -230,14 +230,11 @@ bool ProfileFile::writeString(std::string_view section, std::string_view key,
     out.append(text, 0, spot.lineBegin).append(spot.name).append("=").append(value);
     out.append(text, spot.lineEnd);
   } else {
-    std::string add = std::string(key) + "=" + std::string(value) + std::string(eol);
-    std::size_t at = spot.insertAt;
-    if (!spot.section) {
-      at = text.size();
-      add = "[" + std::string(section) + "]" + std::string(eol) + add;
-    }
-    if (at == text.size() && !text.empty() && LineEnds.find(text.back()) == std::string_view::npos)
-      add = std::string(eol) + add;
+    const std::size_t at = spot.section ? spot.insertAt : text.size();
+    std::string add;
+    if (at == text.size() && !text.empty() && LineEnds.find(text.back()) == std::string_view::npos) add.append(eol);
+    if (!spot.section) add.append("[").append(section).append("]").append(eol);
+    add.append(key).append("=").append(value).append(eol);
     out = text;
     out.insert(at, add);
   }
