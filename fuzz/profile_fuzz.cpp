@@ -13,7 +13,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/fileio.h"
 #include "common/profile.h"
+#include "common/unique_fd.h"
 
 namespace {
 
@@ -33,23 +35,17 @@ void RemoveDir() {
 }
 
 void PutFile(const std::string& path, std::string_view bytes) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) Fail("cannot create the input file", path);
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n <= 0) Fail("cannot write the input file", path);
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  close(fd);
+  const qv::UniqueFd fd(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (!fd) Fail("cannot create the input file", path);
+  if (!qv::WriteAll(fd.get(), bytes)) Fail("cannot write the input file", path);
 }
 
 std::string GetFile(const std::string& path) {
   std::string out;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Fail("the settings file is gone", path);
+  const qv::UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) Fail("the settings file is gone", path);
   char buf[4096];
-  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
-  close(fd);
+  for (ssize_t n; (n = read(fd.get(), buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
   return out;
 }
 

@@ -16,7 +16,9 @@
 
 #include "balloon/speech.h"
 #include "common/cp932.h"
+#include "common/fileio.h"
 #include "common/speechtext.h"
+#include "common/unique_fd.h"
 
 namespace {
 
@@ -37,14 +39,9 @@ void RemoveDir() {
 }
 
 void PutFile(const std::string& path, std::string_view bytes) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) Fail("cannot create a file", path);
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n <= 0) Fail("cannot write a file", path);
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  close(fd);
+  const qv::UniqueFd fd(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (!fd) Fail("cannot create a file", path);
+  if (!qv::WriteAll(fd.get(), bytes)) Fail("cannot write a file", path);
 }
 
 // The lines as a byte at a time sees them: CR LF, CR or LF ends one; an unended last

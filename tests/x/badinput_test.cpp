@@ -14,6 +14,7 @@
 #include <regex>
 #include <set>
 
+#include "common/unique_fd.h"
 #include "x/xfixture.h"
 
 namespace qv::xtest {
@@ -100,10 +101,9 @@ TEST_P(BadInputTest, BalloonOpensAndClosesAndFilesStayWhole) {
     case Speech::None: break;
     case Speech::Bytes: folder_.write("qv_s01.txt", c.speechBytes); break;
     case Speech::SparseGiB: {
-      const int fd = open(folder_.file("qv_s01.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      ASSERT_GE(fd, 0);
-      ASSERT_EQ(ftruncate(fd, static_cast<off_t>(GiB)), 0);
-      close(fd);
+      const UniqueFd fd(open(folder_.file("qv_s01.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+      ASSERT_TRUE(fd);
+      ASSERT_EQ(ftruncate(fd.get(), static_cast<off_t>(GiB)), 0);
       break;
     }
   }
