@@ -42,7 +42,7 @@ void SetWindowRegion(QWidget* w, const Region& region) {
   xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED,
                        static_cast<xcb_window_t>(id), 0, 0,
                        static_cast<std::uint32_t>(rects.size()), rects.data());
-  xcb_flush(c);
+  // Sent by the caller's FlushX, or by Qt when it shows the window.
 }
 
 }  // namespace qv::platform

@@ -9,7 +9,8 @@ class QWidget;
 namespace qv::platform {
 
 // Cuts the window to the region: only its pixels are drawn and take presses. An empty
-// region leaves nothing of the window, which is not the same as no region.
+// region leaves nothing of the window, which is not the same as no region. Sent with the
+// next FlushX, or when Qt shows the window.
 void SetWindowRegion(QWidget* window, const Region& region);
 
 }  // namespace qv::platform
